@@ -1,0 +1,59 @@
+// The bytes of one frame for the terminal. The writer remembers the terminal's pen (the
+// attribute new text takes) and cursor from frame to frame, so a colour or cursor code goes out
+// only when it changes something.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "console/cell.hpp"
+#include "console/screen.hpp"
+#include "console/terminal/colour_mode.hpp"
+
+namespace console::terminal {
+
+// What a cell looks like on the terminal. A blank shows nothing but its background, so every
+// blank of one background looks the same: byte ' ', the background, no foreground or blink.
+Cell appearance(const Cell& cell);
+bool is_blank(const Cell& appearance);
+
+class FrameWriter {
+public:
+    explicit FrameWriter(ColourMode mode) : mode_(mode) {}
+
+    // The terminal's pen and cursor are unknown, as after something else wrote to it.
+    void forget();
+    // Starts a frame for a terminal of this width.
+    void begin(int terminal_columns);
+
+    // Where the next output goes; the cursor code goes out only if something is drawn there.
+    void move_to(Position position);
+    // Shows an appearance at the cursor, which moves one column on.
+    void put(const Cell& appearance);
+    // Blanks the cursor's row from the cursor to the terminal's edge, in this background.
+    void erase_line(int background);
+    // Blanks the whole terminal in this background; the cursor stays.
+    void erase_display(int background);
+
+    // Leaves the cursor visible at the position, rings the bells and returns the frame's bytes.
+    std::string finish(Position cursor, std::uint64_t bells);
+
+private:
+    void start_drawing();
+    void place_cursor();
+    void set_pen(Attribute pen);
+    void append_colour(int colour, bool background);
+    void append_number(int number);
+
+    ColourMode mode_;
+    int columns_ = 0;
+    std::string bytes_;
+    bool drawing_ = false;
+    std::optional<Attribute> pen_;
+    // Where the terminal's cursor is, when known, and where the next output goes.
+    std::optional<Position> cursor_;
+    Position wanted_;
+};
+
+}  // namespace console::terminal

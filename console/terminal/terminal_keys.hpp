@@ -1,0 +1,58 @@
+// Key sources of the PC console on Linux: the terminal, whose key sequences are decoded, and
+// a standard input that is not a terminal, where every byte is a key code.
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <optional>
+
+#include "console/key_event.hpp"
+#include "console/key_source.hpp"
+#include "console/pc_key_codes.hpp"
+#include "console/terminal/key_decoder.hpp"
+
+namespace console::terminal {
+
+// Reads key presses from a terminal already in raw mode. The descriptor stays the caller's.
+class TerminalKeyReader {
+public:
+    explicit TerminalKeyReader(int fd) : fd_(fd) {}
+    // Waits for the next key press; nothing once the terminal has no more input (end of file,
+    // an I/O error or a hang-up), and nothing on every call after that.
+    std::optional<KeyEvent> next_event();
+
+private:
+    // Reads what the terminal has and decodes it, waiting for the rest of a key sequence.
+    void read_more();
+    void end_input();
+
+    int fd_;
+    KeyDecoder decoder_;
+    std::deque<KeyEvent> decoded_;  // keys typed ahead, in order
+    bool ended_ = false;
+};
+
+// The terminal's key presses as the PC key codes a program reads.
+class TerminalKeys final : public KeySource {
+public:
+    explicit TerminalKeys(int fd) : reader_(fd) {}
+    int read_code() override;
+
+private:
+    TerminalKeyReader reader_;
+    PcKeyCodes codes_;
+    std::size_t next_code_ = 0;
+};
+
+// A standard input that is not a terminal: one byte is one key code, without decoding.
+class ByteKeys final : public KeySource {
+public:
+    explicit ByteKeys(int fd) : fd_(fd) {}
+    int read_code() override;
+
+private:
+    int fd_;
+    bool ended_ = false;
+};
+
+}  // namespace console::terminal

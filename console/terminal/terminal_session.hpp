@@ -1,0 +1,34 @@
+// The terminal's modes while the program runs, and their return on every way out: the
+// destructor, restore() from an exit handler, and the signals that end the process.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace console::terminal {
+
+// One per process. The keyboard terminal goes into raw mode: no echo, no line editing, no
+// signal keys (Ctrl+C arrives as 3), no CR/NL translation (Enter is 13), no output
+// processing. The display terminal gets auto-wrap off and enter_extra; nothing is drawn.
+// Either descriptor may be -1 for none.
+class TerminalSession {
+public:
+    TerminalSession(int keyboard_fd, int display_fd, std::string_view enter_extra = {},
+                    std::string_view leave_extra = {});
+    ~TerminalSession();
+    TerminalSession(const TerminalSession&) = delete;
+    TerminalSession& operator=(const TerminalSession&) = delete;
+
+    // Default colours, auto-wrap and a visible cursor on the display, then leave_extra; the
+    // keyboard's modes as they were; the signal handlers as they were. Later calls do nothing.
+    void restore();
+
+private:
+    // Kept here so the signal path can send it without building anything.
+    std::string leave_bytes_;
+};
+
+// The process's controlling terminal opened for reading and writing, or -1 when there is none.
+int open_controlling_terminal();
+
+}  // namespace console::terminal

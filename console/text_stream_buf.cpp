@@ -1,0 +1,47 @@
+#include "console/text_stream_buf.hpp"
+
+namespace console {
+
+TextStreamBuf::int_type TextStreamBuf::overflow(int_type byte) {
+    if (traits_type::eq_int_type(byte, traits_type::eof())) return traits_type::not_eof(byte);
+    const char character = traits_type::to_char_type(byte);
+    xsputn(&character, 1);
+    return byte;
+}
+
+std::streamsize TextStreamBuf::xsputn(const char* bytes, std::streamsize count) {
+    std::string_view rest(bytes, static_cast<std::size_t>(count));
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        append(rest.substr(0, end));
+        if (end == std::string_view::npos) break;
+        append("\r\n");
+        rest.remove_prefix(end + 1);
+    }
+    if (capacity_ == 0) hand_on();
+    return count;
+}
+
+int TextStreamBuf::sync() {
+    hand_on();
+    return 0;
+}
+
+// A full buffer goes out in pieces of exactly its capacity, as a fixed buffer would.
+void TextStreamBuf::append(std::string_view bytes) {
+    while (capacity_ != 0 && pending_.size() + bytes.size() >= capacity_) {
+        const std::size_t room = capacity_ - pending_.size();
+        pending_.append(bytes.substr(0, room));
+        bytes.remove_prefix(room);
+        hand_on();
+    }
+    pending_.append(bytes);
+}
+
+void TextStreamBuf::hand_on() {
+    if (pending_.empty()) return;
+    deliver(pending_);
+    pending_.clear();
+}
+
+}  // namespace console

@@ -1,0 +1,51 @@
+#include "core/byte_source.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace core {
+
+ReadResult MemorySource::read(std::span<char> buffer) {
+    const std::size_t count = std::min(buffer.size(), bytes_.size() - consumed_);
+    if (count == 0 && error_at_end_ != 0) return {0, error_at_end_};
+    std::memcpy(buffer.data(), bytes_.data() + consumed_, count);
+    consumed_ += count;
+    return {count, 0};
+}
+
+FileSource::~FileSource() {
+    close();
+}
+
+ReadResult FileSource::read(std::span<char> buffer) {
+    for (;;) {
+        const ssize_t got = ::read(fd_, buffer.data(), buffer.size());
+        if (got >= 0) return {static_cast<std::size_t>(got), 0};
+        if (errno != EINTR) return {0, errno};
+    }
+}
+
+int FileSource::close() {
+    if (fd_ < 0) return 0;
+    const int result = ::close(fd_);
+    fd_ = -1;
+    return result == 0 ? 0 : errno;
+}
+
+int open_for_reading(const char* name) {
+    const int fd = ::open(name, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace core

@@ -1,0 +1,55 @@
+// Where verse bytes come from: a file in the programs, a string in the tests.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string_view>
+
+namespace core {
+
+struct ReadResult {
+    std::size_t count = 0;  // bytes placed in the buffer; 0 with error 0 is the end
+    int error = 0;          // the operating system's error number, 0 when the read worked
+};
+
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    virtual ReadResult read(std::span<char> buffer) = 0;
+};
+
+// Bytes held in memory; an optional error number is reported once they are used up.
+class MemorySource final : public ByteSource {
+public:
+    explicit MemorySource(std::string_view bytes, int error_at_end = 0)
+        : bytes_(bytes), error_at_end_(error_at_end) {}
+    ReadResult read(std::span<char> buffer) override;
+    // How many bytes the reader has taken so far: shows that a reader stopped early.
+    std::size_t consumed() const { return consumed_; }
+
+private:
+    std::string_view bytes_;
+    int error_at_end_;
+    std::size_t consumed_ = 0;
+};
+
+// An open file descriptor, read front to back; the descriptor is closed on destruction.
+class FileSource final : public ByteSource {
+public:
+    explicit FileSource(int fd) : fd_(fd) {}
+    FileSource(const FileSource&) = delete;
+    FileSource& operator=(const FileSource&) = delete;
+    ~FileSource() override;
+    ReadResult read(std::span<char> buffer) override;
+    // Closes the file now; returns the error number of the close, 0 when it worked.
+    int close();
+
+private:
+    int fd_;
+};
+
+// Opens a file by its name for reading only. Returns the descriptor, or -1 when it cannot
+// be opened; a directory counts as a file that cannot be opened.
+int open_for_reading(const char* name);
+
+}  // namespace core

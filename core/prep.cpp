@@ -1,0 +1,30 @@
+#include "core/prep.hpp"
+
+#include <cstdlib>
+#include <iostream>
+
+#include "console/conio.hpp"
+#include "core/byte_source.hpp"
+#include "core/draw.hpp"
+#include "core/line_store.hpp"
+#include "core/verse_reader.hpp"
+
+namespace core {
+
+void prep() {
+    store.lncntr = 1;
+    store.howwide = 1;
+    nomore = 0;
+    const int fd = open_for_reading(verse_file_name);
+    if (fd < 0) {
+        std::cerr << "Could not open mirt.dta" << std::endl;
+        console::getch();
+        std::exit(1);
+    }
+    FileSource file(fd);
+    load_lines(file, store);
+    file.close();
+    randomize();
+}
+
+}  // namespace core

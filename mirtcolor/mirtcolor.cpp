@@ -1,0 +1,61 @@
+// mirtcolor: pages of randomly drawn verse lines on the PC text screen, each page in a new
+// colour pair, until Escape.
+#include <cstdint>
+#include <iomanip>
+
+#include "console/conio.hpp"
+#include "console/pc_stream.hpp"
+#include "console/terminal/pc_terminal.hpp"
+#include "core/draw.hpp"
+#include "core/indent.hpp"
+#include "core/line_store.hpp"
+#include "core/prep.hpp"
+
+namespace mirtcolor {
+
+using console::scrn;
+
+constexpr int lines_per_page = 25;
+constexpr int escape = 27;
+constexpr int extended_key = 0;
+
+// Picks a page's colours: a background from 0 to 7 and a foreground from 0 to 14, drawn again
+// while the two are the same colour.
+void setcolors() {
+    console::text_info ti{};
+    do {
+        const std::int16_t bg = core::random(8);
+        const std::int16_t fg = core::random(15);
+        scrn << console::setclr(fg) << console::setbk(bg);
+        console::gettextinfo(&ti);
+    } while ((ti.attribute & 0x0F) == (ti.attribute >> 4));
+}
+
+void loop() {
+    setcolors();
+    scrn << console::clrscr;
+    for (int line = 0; line < lines_per_page; ++line) {
+        scrn << std::setw(core::indent_field_width()) << " " << core::drawline() << '\n';
+    }
+    scrn << "more?";
+    int ch = console::getch();
+    if (ch == extended_key) ch = console::getch();
+    if (ch == escape) core::nomore = 1;
+}
+
+int main() {
+    core::prep();
+    do {
+        loop();
+    } while (core::nomore == 0);
+    scrn << console::setbk(console::black) << console::setclr(console::light_grey);
+    scrn << console::clrscr;
+    return 0;
+}
+
+}  // namespace mirtcolor
+
+int main() {
+    console::terminal::start_pc_terminal();
+    return mirtcolor::main();
+}

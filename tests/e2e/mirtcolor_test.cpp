@@ -1,0 +1,207 @@
+// mirtcolor as a user meets it: the built program on a pseudo-terminal, with real keys.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <set>
+#include <string>
+
+#include "tests/support/pty_session.hpp"
+#include "tests/support/scratch_directory.hpp"
+
+namespace {
+
+using testing_support::PtyOptions;
+using testing_support::PtySession;
+using testing_support::Rgb;
+using testing_support::ScratchDirectory;
+using testing_support::TerminalScreen;
+
+// 98 distinct lines, ten characters wide: pages differ and the indent is 35.
+std::string many_lines() {
+    std::string text;
+    for (int i = 1; i <= 98; ++i) text += "verse " + std::to_string(1000 + i) + "\n";
+    return text;
+}
+
+PtyOptions options_in(const ScratchDirectory& directory,
+                      std::vector<std::pair<std::string, std::string>> environment = {}) {
+    PtyOptions options;
+    options.program = testing_support::build_path("mirtcolor");
+    options.working_directory = directory.path();
+    options.environment = std::move(environment);
+    return options;
+}
+
+bool shows_prompt(const TerminalScreen& screen) {
+    return screen.row_text(24) == "more?" && screen.cursor_row() == 24 &&
+           screen.cursor_column() == 5;
+}
+
+int pc_colour_of(Rgb rgb) {
+    for (int n = 0; n < 16; ++n) {
+        if (TerminalScreen::pc_colour(n) == rgb) return n;
+    }
+    return -1;
+}
+
+// Checks one page: 24 indented verse lines on rows 1 to 24, the prompt on row 25, and every
+// cell of the screen in one colour pair. Returns the page's text.
+std::string expect_page(const TerminalScreen& screen) {
+    const std::string indent(35, ' ');
+    std::string page;
+    for (int row = 0; row < 24; ++row) {
+        const std::string text = screen.row_text(row);
+        EXPECT_EQ(text.substr(0, 35), indent) << "row " << row << "\n" << screen.dump();
+        EXPECT_EQ(text.size(), 35u + 10u) << "row " << row << "\n" << screen.dump();
+        EXPECT_EQ(text.substr(35, 6), "verse ") << "row " << row;
+        page += text + "\n";
+    }
+    // A blank shows only its background; the foreground is read from a verse character.
+    const auto text_cell = screen.cell(35, 0);
+    const int foreground = pc_colour_of(text_cell.foreground);
+    const int background = pc_colour_of(text_cell.background);
+    EXPECT_GE(foreground, 0);
+    EXPECT_LE(foreground, 14) << "white is never a page foreground";
+    EXPECT_GE(background, 0);
+    EXPECT_LE(background, 7);
+    EXPECT_NE(foreground, background);
+    for (int row = 0; row < 25; ++row) {
+        for (int column = 0; column < 80; ++column) {
+            const auto cell = screen.cell(column, row);
+            const bool colours_match =
+                cell.background == text_cell.background &&
+                (cell.character == U' ' || cell.foreground == text_cell.foreground);
+            if (!colours_match || cell.blink) {
+                ADD_FAILURE() << "cell " << column << "," << row << " is not in the page colours";
+                return page;
+            }
+        }
+    }
+    return page;
+}
+
+// The last SGR sequence in a terminal's input.
+std::string last_colour_code(const std::string& output) {
+    std::string last;
+    for (std::size_t at = output.find("\x1b["); at != std::string::npos;
+         at = output.find("\x1b[", at + 1)) {
+        std::size_t end = at + 2;
+        while (end < output.size() &&
+               (std::isdigit(static_cast<unsigned char>(output[end])) || output[end] == ';')) {
+            ++end;
+        }
+        if (end < output.size() && output[end] == 'm') last = output.substr(at, end - at + 1);
+    }
+    return last;
+}
+
+TEST(Mirtcolor, ShowsColouredPagesUntilEscapeAndEndsOnACleanScreen) {
+    for (const char* colour_term : {"", "truecolor"}) {
+        SCOPED_TRACE(std::string("COLORTERM=") + colour_term);
+        ScratchDirectory directory;
+        directory.write("mirt.dta", many_lines());
+        PtySession session(options_in(directory, {{"COLORTERM", colour_term}}));
+        ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
+        std::set<std::string> pages{expect_page(session.screen())};
+
+        // Any key shows a new page: a letter, an arrow key (two codes), Ctrl+C.
+        for (const char* key : {"x", "\x1b[A", "\x03", "\r", " "}) {
+            SCOPED_TRACE(testing::Message() << "key " << testing::PrintToString(std::string(key)));
+            const std::size_t before = session.output().size();
+            session.send(key);
+            ASSERT_TRUE(session.wait_until([&](const TerminalScreen& screen) {
+                return session.output().size() > before && shows_prompt(screen);
+            }));
+            session.settle();
+            pages.insert(expect_page(session.screen()));
+        }
+        EXPECT_EQ(pages.size(), 6u) << "every key drew a new page";
+
+        session.send("\x1b");
+        ASSERT_EQ(session.wait_exit(), 0);
+        const TerminalScreen& screen = session.screen();
+        for (int row = 0; row < 25; ++row) {
+            EXPECT_EQ(screen.row_text(row), "") << "row " << row;
+        }
+        EXPECT_EQ(screen.cell(40, 12).background, TerminalScreen::pc_colour(0));
+        EXPECT_EQ(screen.cursor_row(), 0);
+        EXPECT_EQ(screen.cursor_column(), 0);
+        EXPECT_TRUE(screen.cursor_visible());
+    }
+}
+
+TEST(Mirtcolor, AFunctionKeyWhoseSecondCodeIsNotEscapePagesOn) {
+    ScratchDirectory directory;
+    directory.write("mirt.dta", many_lines());
+    PtySession session(options_in(directory));
+    ASSERT_TRUE(session.wait_until(shows_prompt));
+    for (const char* key : {"\x1bOP", "\x1b[15~", "\x1b[1;5D", "\x1bx"}) {
+        SCOPED_TRACE(testing::PrintToString(std::string(key)));
+        const std::size_t before = session.output().size();
+        session.send(key);
+        ASSERT_TRUE(session.wait_until([&](const TerminalScreen& screen) {
+            return session.output().size() > before && shows_prompt(screen);
+        }));
+    }
+    EXPECT_FALSE(session.wait_exit(std::chrono::milliseconds(200)).has_value());
+    session.send("\x1b");
+    EXPECT_EQ(session.wait_exit(), 0);
+}
+
+TEST(Mirtcolor, AVerseFileThatCannotBeOpenedIsReportedWhereTheCursorStands) {
+    struct Case {
+        const char* label;
+        void (*make)(const ScratchDirectory&);
+    };
+    const Case cases[] = {
+        {"missing", [](const ScratchDirectory&) {}},
+        {"a directory",
+         [](const ScratchDirectory& d) { ::mkdir((d.path() + "/mirt.dta").c_str(), 0755); }},
+        {"unreadable",
+         [](const ScratchDirectory& d) { ::chmod(d.write("mirt.dta", "line\n").c_str(), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        if (std::string(c.label) == "unreadable" && ::geteuid() == 0) continue;  // root reads all
+        ScratchDirectory directory;
+        c.make(directory);
+        PtySession session(options_in(directory));
+        ASSERT_TRUE(session.wait_for_text("Could not open mirt.dta")) << session.screen().dump();
+        session.settle();
+        EXPECT_EQ(session.screen().row_text(0), "Could not open mirt.dta");
+        EXPECT_EQ(session.screen().cursor_row(), 1);
+        EXPECT_EQ(session.screen().cursor_column(), 0);
+        EXPECT_EQ(session.screen().row_text(1), "") << "no page is shown";
+        EXPECT_FALSE(session.wait_exit(std::chrono::milliseconds(100)).has_value())
+            << "one key is awaited";
+        session.send("q");
+        EXPECT_EQ(session.wait_exit(), 1);
+        EXPECT_EQ(session.screen().row_text(0), "Could not open mirt.dta") << "screen untouched";
+    }
+}
+
+TEST(Mirtcolor, SignalsLeaveTheTerminalAsItWas) {
+    for (const int signal_number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+        SCOPED_TRACE(strsignal(signal_number));
+        ScratchDirectory directory;
+        directory.write("mirt.dta", many_lines());
+        PtySession session(options_in(directory));
+        ASSERT_TRUE(session.wait_until(shows_prompt));
+        session.signal(signal_number);
+        ASSERT_EQ(session.wait_exit(), 128 + signal_number);
+        const termios now = session.terminal_modes();
+        const termios& before = session.initial_terminal_modes();
+        EXPECT_EQ(now.c_lflag, before.c_lflag);
+        EXPECT_EQ(now.c_iflag, before.c_iflag);
+        EXPECT_EQ(now.c_oflag, before.c_oflag);
+        EXPECT_TRUE(session.screen().cursor_visible());
+        const std::string& output = session.output();
+        EXPECT_GT(output.rfind("\x1b[?7h"), output.rfind("\x1b[?7l")) << "auto-wrap back on";
+        EXPECT_EQ(last_colour_code(output), "\x1b[0m") << "colours reset last";
+    }
+}
+
+}  // namespace

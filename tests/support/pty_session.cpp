@@ -1,0 +1,439 @@
+#include "tests/support/pty_session.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <span>
+#include <stdexcept>
+#include <system_error>
+#include <thread>
+
+namespace testing_support {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+[[noreturn]] void fail(const std::string& what) {
+    throw std::system_error(errno, std::generic_category(), what);
+}
+
+void set_descriptor_flag(int fd, int get, int set, int flag) {
+    const int flags = fcntl(fd, get);
+    if (flags < 0 || fcntl(fd, set, flags | flag) < 0) fail("fcntl");
+}
+
+void close_on_exec(int fd) {
+    set_descriptor_flag(fd, F_GETFD, F_SETFD, FD_CLOEXEC);
+}
+void non_blocking(int fd) {
+    set_descriptor_flag(fd, F_GETFL, F_SETFL, O_NONBLOCK);
+}
+
+void close_descriptor(int& fd) {
+    if (fd >= 0) close(fd);
+    fd = -1;
+}
+
+int milliseconds_until(Clock::time_point deadline) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+}
+
+// The test's environment with TERM set and the variables that would change what a program
+// draws removed, then the session's own settings on top.
+std::vector<std::string> child_environment(
+    const std::vector<std::pair<std::string, std::string>>& settings) {
+    std::vector<std::pair<std::string, std::string>> variables;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string_view text = *entry;
+        const auto equals = text.find('=');
+        if (equals == std::string_view::npos) continue;
+        variables.emplace_back(text.substr(0, equals), text.substr(equals + 1));
+    }
+    const auto unset = [&](std::string_view name) {
+        std::erase_if(variables, [&](const auto& variable) { return variable.first == name; });
+    };
+    const auto set = [&](const std::string& name, const std::string& value) {
+        unset(name);
+        variables.emplace_back(name, value);
+    };
+    for (const std::string_view name : {"COLORTERM", "DISPLAY", "WAYLAND_DISPLAY"}) unset(name);
+    set("TERM", "xterm-256color");
+    for (const auto& [name, value] : settings) set(name, value);
+
+    std::vector<std::string> entries;
+    for (const auto& [name, value] : variables) entries.push_back(name + "=" + value);
+    return entries;
+}
+
+std::vector<char*> null_terminated(std::vector<std::string>& strings) {
+    std::vector<char*> pointers;
+    for (std::string& text : strings) pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// The descriptors the parent opens for the child alone, closed once the child is started.
+class ChildDescriptors {
+public:
+    ChildDescriptors() = default;
+    ChildDescriptors(const ChildDescriptors&) = delete;
+    ChildDescriptors& operator=(const ChildDescriptors&) = delete;
+    ~ChildDescriptors() {
+        for (const int fd : held_) close(fd);
+    }
+    int hold(int fd) {
+        held_.push_back(fd);
+        return fd;
+    }
+
+private:
+    std::vector<int> held_;
+};
+
+// Everything the child needs, made before the fork: after it the child only makes system calls,
+// since a forked copy of this process must not allocate.
+struct Launch {
+    const char* program;
+    char* const* arguments;
+    char* const* environment;
+    const char* working_directory;  // null to stay where the test runs
+    const std::string& failure_message;
+    int terminal, input, output;
+};
+
+void report(const Launch& launch) {
+    const ssize_t ignored =
+        write(STDERR_FILENO, launch.failure_message.data(), launch.failure_message.size());
+    static_cast<void>(ignored);
+}
+
+[[noreturn]] void run_child(const Launch& launch) {
+    setsid();
+    ioctl(launch.terminal, TIOCSCTTY, 0);
+    dup2(launch.input, STDIN_FILENO);
+    dup2(launch.output, STDOUT_FILENO);
+    dup2(launch.terminal, STDERR_FILENO);
+
+    // Ignored signals and the signal mask survive exec; the program starts with neither.
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    struct sigaction default_action = {};
+    default_action.sa_handler = SIG_DFL;
+    for (int number = 1; number < NSIG; ++number) sigaction(number, &default_action, nullptr);
+
+    if (launch.working_directory != nullptr && chdir(launch.working_directory) != 0) {
+        report(launch);
+        _exit(126);
+    }
+    execve(launch.program, launch.arguments, launch.environment);
+    report(launch);
+    _exit(127);
+}
+
+int exit_status(int wait_status) {
+    if (WIFSIGNALED(wait_status)) return 128 + WTERMSIG(wait_status);
+    return WEXITSTATUS(wait_status);
+}
+
+}  // namespace
+
+PtySession::PtySession(PtyOptions options) : screen_(options.columns, options.rows) {
+    try {
+        start(options);
+    } catch (...) {
+        close_stdin_pipe();
+        close_descriptor(master_);
+        throw;
+    }
+}
+
+void PtySession::start(const PtyOptions& options) {
+    std::vector<std::string> arguments = options.arguments;
+    arguments.insert(arguments.begin(), options.program);
+    std::vector<std::string> environment = child_environment(options.environment);
+    const std::vector<char*> argument_pointers = null_terminated(arguments);
+    const std::vector<char*> environment_pointers = null_terminated(environment);
+    const std::string failure_message =
+        "pty session: cannot run " + options.program +
+        (options.working_directory.empty() ? "" : " in " + options.working_directory) + "\n";
+
+    // Only the child may keep the terminal's slave side, so that its end shows as the end of
+    // output; this holds the parent's copies until the child has its own.
+    ChildDescriptors child_side;
+    winsize size = {};
+    size.ws_col = static_cast<unsigned short>(options.columns);
+    size.ws_row = static_cast<unsigned short>(options.rows);
+    int terminal = -1;
+    if (openpty(&master_, &terminal, nullptr, nullptr, &size) != 0) fail("openpty");
+    child_side.hold(terminal);
+    close_on_exec(master_);
+    close_on_exec(terminal);
+    if (tcgetattr(terminal, &initial_modes_) != 0) fail("tcgetattr");
+
+    int input = terminal;
+    int output = terminal;
+    if (options.stdin_from_pipe) {
+        std::array<int, 2> ends{};
+        if (pipe2(ends.data(), O_CLOEXEC) != 0) fail("pipe2");
+        input = child_side.hold(ends[0]);
+        stdin_pipe_ = ends[1];
+        pending_stdin_ = options.stdin_bytes;
+    }
+    if (options.stdout_to_file) {
+        output = open(options.stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (output < 0) fail("open " + options.stdout_path);
+        child_side.hold(output);
+    }
+
+    const Launch launch = {
+        options.program.c_str(),
+        argument_pointers.data(),
+        environment_pointers.data(),
+        options.working_directory.empty() ? nullptr : options.working_directory.c_str(),
+        failure_message,
+        terminal,
+        input,
+        output,
+    };
+    child_ = fork();
+    if (child_ == 0) run_child(launch);
+    if (child_ < 0) fail("fork");
+    non_blocking(master_);
+    if (stdin_pipe_ >= 0) {
+        non_blocking(stdin_pipe_);
+        write_stdin_pipe();
+    }
+}
+
+PtySession::~PtySession() {
+    if (!reaped()) {
+        kill(-child_, SIGKILL);  // the program and whatever it started on this terminal
+        kill(child_, SIGKILL);   // in case it had not made its own process group yet
+        int status = 0;
+        while (waitpid(child_, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    close_stdin_pipe();
+    close_descriptor(master_);
+}
+
+void PtySession::send(std::string_view bytes) {
+    if (master_ < 0) throw std::logic_error("keys sent to a terminal that was hung up");
+    pending_input_ += bytes;
+    write_input();
+    const auto deadline = Clock::now() + default_wait;
+    while (!pending_input_.empty()) {
+        if (Clock::now() >= deadline) throw std::runtime_error("the program reads no keys");
+        pump(std::chrono::milliseconds(milliseconds_until(deadline)));
+    }
+}
+
+bool PtySession::wait_until(const std::function<bool(const TerminalScreen&)>& done,
+                            std::chrono::milliseconds timeout) {
+    const auto deadline = Clock::now() + timeout;
+    while (!done(screen_)) {
+        // Once the output has ended the screen can no longer change.
+        if (output_ended_ || Clock::now() >= deadline) return false;
+        pump(std::chrono::milliseconds(milliseconds_until(deadline)));
+    }
+    return true;
+}
+
+bool PtySession::wait_for_text(std::string_view text, std::chrono::milliseconds timeout) {
+    return wait_until(
+        [text](const TerminalScreen& screen) {
+            for (int row = 0; row < screen.rows(); ++row) {
+                if (screen.row_text(row).find(text) != std::string::npos) return true;
+            }
+            return false;
+        },
+        timeout);
+}
+
+std::optional<int> PtySession::wait_exit(std::chrono::milliseconds timeout) {
+    // Short slices, since a program can end without a last byte of output to wake the wait.
+    constexpr std::chrono::milliseconds slice(10);
+    const auto deadline = Clock::now() + timeout;
+    while (!reaped()) {
+        if (Clock::now() >= deadline) return std::nullopt;
+        pump(std::min(slice, std::chrono::milliseconds(milliseconds_until(deadline))));
+    }
+    read_output();
+    return exit_status_;
+}
+
+void PtySession::settle(std::chrono::milliseconds quiet, std::chrono::milliseconds limit) {
+    const auto deadline = Clock::now() + limit;
+    auto quiet_until = Clock::now() + quiet;
+    while (!output_ended_) {
+        const auto stop = std::min(quiet_until, deadline);
+        if (Clock::now() >= stop) return;
+        if (pump(std::chrono::milliseconds(milliseconds_until(stop)))) {
+            quiet_until = Clock::now() + quiet;
+        }
+    }
+}
+
+void PtySession::resize(int columns, int rows) {
+    if (master_ < 0) throw std::logic_error("resize of a terminal that was hung up");
+    // Output sent before the resize was meant for the old size.
+    read_output();
+    screen_.resize(columns, rows);
+    winsize size = {};
+    size.ws_col = static_cast<unsigned short>(columns);
+    size.ws_row = static_cast<unsigned short>(rows);
+    if (ioctl(master_, TIOCSWINSZ, &size) != 0) fail("TIOCSWINSZ");
+}
+
+void PtySession::hang_up() {
+    close_descriptor(master_);
+    output_ended_ = true;
+    pending_input_.clear();
+}
+
+void PtySession::signal(int number) {
+    if (!reaped()) kill(child_, number);
+}
+
+termios PtySession::terminal_modes() const {
+    if (master_ < 0) throw std::logic_error("modes of a terminal that was hung up");
+    termios modes{};
+    // The master side reports the modes its program set on the slave side.
+    if (tcgetattr(master_, &modes) != 0) fail("tcgetattr");
+    return modes;
+}
+
+bool PtySession::pump(std::chrono::milliseconds wait) {
+    std::array<pollfd, 2> watched{};
+    nfds_t count = 0;
+    if (!output_ended_) {
+        const auto input_events = pending_input_.empty() ? 0 : POLLOUT;
+        watched[count++] = {master_, static_cast<short>(POLLIN | input_events), 0};
+    }
+    if (stdin_pipe_ >= 0) watched[count++] = {stdin_pipe_, POLLOUT, 0};
+    if (count == 0) {
+        std::this_thread::sleep_for(wait);
+        return false;
+    }
+    const int ready = poll(watched.data(), count, static_cast<int>(wait.count()));
+    if (ready < 0 && errno != EINTR) fail("poll");
+    if (ready <= 0) return false;
+
+    bool received = false;
+    for (const pollfd& entry : std::span(watched.data(), count)) {
+        if (entry.revents == 0) continue;
+        if (entry.fd == stdin_pipe_) {
+            write_stdin_pipe();
+            continue;
+        }
+        if ((entry.revents & POLLOUT) != 0) write_input();
+        if ((entry.revents & (POLLIN | POLLHUP | POLLERR)) != 0) received = read_output();
+    }
+    return received;
+}
+
+bool PtySession::read_output() {
+    if (output_ended_) return false;
+    bool received = false;
+    std::array<char, 65536> buffer;
+    while (true) {
+        const ssize_t count = read(master_, buffer.data(), buffer.size());
+        if (count > 0) {
+            const std::string_view bytes(buffer.data(), static_cast<std::size_t>(count));
+            output_ += bytes;
+            screen_.feed(bytes);
+            pending_input_ += screen_.take_replies();
+            received = true;
+            continue;
+        }
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0 && errno == EAGAIN) break;
+        // EIO, or end of file: no process holds the terminal any more.
+        output_ended_ = true;
+        pending_input_.clear();
+        return received;
+    }
+    write_input();
+    return received;
+}
+
+void PtySession::write_input() {
+    while (!pending_input_.empty() && !output_ended_) {
+        const ssize_t count = write(master_, pending_input_.data(), pending_input_.size());
+        if (count > 0) {
+            pending_input_.erase(0, static_cast<std::size_t>(count));
+        } else if (count < 0 && errno == EINTR) {
+            continue;
+        } else if (count < 0 && errno == EAGAIN) {
+            return;
+        } else {
+            pending_input_.clear();
+        }
+    }
+}
+
+void PtySession::write_stdin_pipe() {
+    // A program that ends without reading all of its input must not end the test with SIGPIPE:
+    // the signal is held back while writing and taken out again if it came.
+    sigset_t broken_pipe, previous;
+    sigemptyset(&broken_pipe);
+    sigaddset(&broken_pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &broken_pipe, &previous);
+    bool finished = false;
+    while (!pending_stdin_.empty()) {
+        const ssize_t count = write(stdin_pipe_, pending_stdin_.data(), pending_stdin_.size());
+        if (count > 0) {
+            pending_stdin_.erase(0, static_cast<std::size_t>(count));
+        } else if (count < 0 && errno == EINTR) {
+            continue;
+        } else if (count < 0 && errno == EAGAIN) {
+            break;
+        } else {
+            finished = true;
+            break;
+        }
+    }
+    if (finished) {
+        const timespec no_wait = {};
+        sigtimedwait(&broken_pipe, nullptr, &no_wait);
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    if (finished || pending_stdin_.empty()) close_stdin_pipe();
+}
+
+bool PtySession::reaped() {
+    if (exit_status_) return true;
+    int status = 0;
+    if (waitpid(child_, &status, WNOHANG) != child_) return false;
+    exit_status_ = exit_status(status);
+    close_stdin_pipe();  // no reader is left
+    return true;
+}
+
+void PtySession::close_stdin_pipe() {
+    close_descriptor(stdin_pipe_);
+    pending_stdin_.clear();
+}
+
+std::string build_path(std::string_view target) {
+    const char* directory = std::getenv("MIRT_BUILD_DIR");
+    if (directory == nullptr || *directory == '\0') {
+        throw std::runtime_error("MIRT_BUILD_DIR is not set; run the tests through ctest");
+    }
+    const std::string name(target);
+    return std::string(directory) + "/" + name + "/" + name;
+}
+
+}  // namespace testing_support

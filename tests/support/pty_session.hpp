@@ -1,0 +1,101 @@
+// Runs a built program on a new pseudo-terminal, the way a user runs it in a terminal window:
+// keys are typed on the terminal and what the program sends is decoded by a TerminalScreen.
+// Every wait has a timeout, so a program that stops answering fails its test instead of hanging.
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "tests/support/terminal_screen.hpp"
+
+namespace testing_support {
+
+inline constexpr std::chrono::milliseconds default_wait = std::chrono::seconds(10);
+
+struct PtyOptions {
+    std::string program;  // path of the executable
+    std::vector<std::string> arguments;
+    std::string working_directory;  // where the program runs (it holds its mirt.dta)
+    int columns = 80, rows = 25;
+    // Added to or replacing the test's own environment. TERM is xterm-256color unless given here;
+    // COLORTERM, DISPLAY and WAYLAND_DISPLAY are removed unless given, so a program sees a
+    // 256-colour terminal and no desktop whatever the environment of the test run.
+    std::vector<std::pair<std::string, std::string>> environment;
+    bool stdout_to_file = false;
+    std::string stdout_path;  // the file that receives standard output when stdout_to_file
+    bool stdin_from_pipe = false;
+    std::string stdin_bytes;  // what the pipe carries before it is closed, when stdin_from_pipe
+};
+
+class PtySession {
+public:
+    explicit PtySession(PtyOptions options);
+    // Kills the program and its process group if it still runs, and reaps it.
+    ~PtySession();
+    PtySession(const PtySession&) = delete;
+    PtySession& operator=(const PtySession&) = delete;
+
+    // Types bytes on the terminal; throws when the program leaves them unread for too long.
+    void send(std::string_view bytes);
+    // Decodes the program's output until the screen satisfies `done`; false on timeout or when
+    // the output ended without it.
+    bool wait_until(const std::function<bool(const TerminalScreen&)>& done,
+                    std::chrono::milliseconds timeout = default_wait);
+    // Waits for `text` to appear on one row of the screen.
+    bool wait_for_text(std::string_view text, std::chrono::milliseconds timeout = default_wait);
+    // The exit status, 128 + the signal number when a signal ended the program, or nothing when
+    // it still runs at the timeout. The output keeps being decoded meanwhile, so a program never
+    // blocks on a full terminal, and all of it is on the screen when the status is returned.
+    std::optional<int> wait_exit(std::chrono::milliseconds timeout = default_wait);
+    // Decodes output until none has come for `quiet`, or at most for `limit`.
+    void settle(std::chrono::milliseconds quiet = std::chrono::milliseconds(150),
+                std::chrono::milliseconds limit = default_wait);
+
+    const TerminalScreen& screen() const { return screen_; }
+    // Every byte the program sent to the terminal so far.
+    const std::string& output() const { return output_; }
+    // Gives the terminal a new size; the kernel tells the program with SIGWINCH.
+    void resize(int columns, int rows);
+    // Closes the terminal, as when its window goes away: the program gets SIGHUP.
+    void hang_up();
+    void signal(int number);
+    // The terminal's modes now, and as they were before the program started.
+    termios terminal_modes() const;
+    const termios& initial_terminal_modes() const { return initial_modes_; }
+    pid_t pid() const { return child_; }
+
+private:
+    void start(const PtyOptions& options);
+    // Waits up to `wait` for the terminal or the stdin pipe; true when output arrived.
+    bool pump(std::chrono::milliseconds wait);
+    // Decodes whatever output is already there, without waiting.
+    bool read_output();
+    void write_input();
+    void write_stdin_pipe();
+    bool reaped();
+    void close_stdin_pipe();
+
+    TerminalScreen screen_;
+    std::string output_;
+    std::string pending_input_;  // typed keys and terminal replies not yet taken by the kernel
+    std::string pending_stdin_;
+    int master_ = -1;
+    int stdin_pipe_ = -1;
+    bool output_ended_ = false;
+    pid_t child_ = -1;
+    std::optional<int> exit_status_;
+    termios initial_modes_{};
+};
+
+// Where the build puts a program: $MIRT_BUILD_DIR/<target>/<target>.
+std::string build_path(std::string_view target);
+
+}  // namespace testing_support

@@ -1,0 +1,241 @@
+#include "tests/support/terminal_screen.hpp"
+
+#include <vterm.h>
+
+#include <array>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "tests/support/title_tracker.hpp"
+
+namespace testing_support {
+
+namespace {
+
+// The 16 colours of the VGA palette in PC colour order (blue is 1, red is 4).
+constexpr std::array<Rgb, 16> vga_palette = {{
+    {0x00, 0x00, 0x00},
+    {0x00, 0x00, 0xAA},
+    {0x00, 0xAA, 0x00},
+    {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00},
+    {0xAA, 0x00, 0xAA},
+    {0xAA, 0x55, 0x00},
+    {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55},
+    {0x55, 0x55, 0xFF},
+    {0x55, 0xFF, 0x55},
+    {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55},
+    {0xFF, 0x55, 0xFF},
+    {0xFF, 0xFF, 0x55},
+    {0xFF, 0xFF, 0xFF},
+}};
+
+// ANSI colour numbers count red as 1 and blue as 4: bits 0 and 2 of a PC colour swap places.
+int pc_colour_of_ansi(int ansi) {
+    return (ansi & 0b1010) | ((ansi & 1) << 2) | ((ansi >> 2) & 1);
+}
+
+VTermColor vterm_colour(Rgb rgb) {
+    VTermColor colour;
+    vterm_color_rgb(&colour, rgb.red, rgb.green, rgb.blue);
+    return colour;
+}
+
+// The cell that continues a double-width character to its left.
+constexpr std::uint32_t continuation_cell = 0xFFFFFFFF;
+
+void append_utf8(std::string& text, char32_t character) {
+    const auto code = static_cast<std::uint32_t>(character);
+    const auto byte = [](std::uint32_t bits) { return static_cast<char>(bits); };
+    if (code < 0x80) {
+        text += byte(code);
+    } else if (code < 0x800) {
+        text += byte(0xC0 | (code >> 6));
+        text += byte(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        text += byte(0xE0 | (code >> 12));
+        text += byte(0x80 | ((code >> 6) & 0x3F));
+        text += byte(0x80 | (code & 0x3F));
+    } else {
+        text += byte(0xF0 | (code >> 18));
+        text += byte(0x80 | ((code >> 12) & 0x3F));
+        text += byte(0x80 | ((code >> 6) & 0x3F));
+        text += byte(0x80 | (code & 0x3F));
+    }
+}
+
+}  // namespace
+
+struct TerminalScreen::State {
+    VTerm* terminal = nullptr;
+    VTermScreen* screen = nullptr;
+    std::string replies;
+    TitleTracker title;
+    bool cursor_visible = true;
+    int bells = 0;
+
+    ~State() { vterm_free(terminal); }
+
+    VTermScreenCell raw_cell(int column, int row) const {
+        int rows = 0, columns = 0;
+        vterm_get_size(terminal, &rows, &columns);
+        if (column < 0 || column >= columns || row < 0 || row >= rows) {
+            throw std::out_of_range("no cell at column " + std::to_string(column) + ", row " +
+                                    std::to_string(row));
+        }
+        VTermScreenCell cell;
+        vterm_screen_get_cell(screen, VTermPos{row, column}, &cell);
+        return cell;
+    }
+
+    Rgb rgb(VTermColor colour) const {
+        vterm_screen_convert_color_to_rgb(screen, &colour);
+        return {colour.rgb.red, colour.rgb.green, colour.rgb.blue};
+    }
+
+    static int on_terminal_property(VTermProp property, VTermValue* value, void* user) {
+        if (property == VTERM_PROP_CURSORVISIBLE) {
+            static_cast<State*>(user)->cursor_visible = value->boolean != 0;
+        }
+        return 1;
+    }
+
+    static int on_bell(void* user) {
+        ++static_cast<State*>(user)->bells;
+        return 1;
+    }
+
+    static void on_reply(const char* bytes, std::size_t length, void* user) {
+        static_cast<State*>(user)->replies.append(bytes, length);
+    }
+
+    static constexpr VTermScreenCallbacks screen_callbacks = {
+        .damage = nullptr,
+        .moverect = nullptr,
+        .movecursor = nullptr,
+        .settermprop = on_terminal_property,
+        .bell = on_bell,
+        .resize = nullptr,
+        .sb_pushline = nullptr,
+        .sb_popline = nullptr,
+    };
+};
+
+TerminalScreen::TerminalScreen(int columns, int rows) : state_(std::make_unique<State>()) {
+    state_->terminal = vterm_new(rows, columns);
+    vterm_set_utf8(state_->terminal, 1);
+    vterm_output_set_callback(state_->terminal, State::on_reply, state_.get());
+
+    // The palette and default colours are set before the reset, which paints every cell with them.
+    VTermState* terminal_state = vterm_obtain_state(state_->terminal);
+    for (int ansi = 0; ansi < 16; ++ansi) {
+        const VTermColor colour = vterm_colour(pc_colour(pc_colour_of_ansi(ansi)));
+        vterm_state_set_palette_color(terminal_state, ansi, &colour);
+    }
+    const VTermColor foreground = vterm_colour(pc_colour(7));
+    const VTermColor background = vterm_colour(pc_colour(0));
+    vterm_state_set_default_colors(terminal_state, &foreground, &background);
+
+    state_->screen = vterm_obtain_screen(state_->terminal);
+    vterm_screen_set_callbacks(state_->screen, &State::screen_callbacks, state_.get());
+    vterm_screen_enable_altscreen(state_->screen, 1);
+    vterm_screen_reset(state_->screen, 1);
+}
+
+TerminalScreen::~TerminalScreen() = default;
+
+void TerminalScreen::feed(std::string_view bytes) {
+    vterm_input_write(state_->terminal, bytes.data(), bytes.size());
+    state_->title.feed(bytes);
+}
+
+void TerminalScreen::resize(int columns, int rows) {
+    vterm_set_size(state_->terminal, rows, columns);
+}
+
+int TerminalScreen::columns() const {
+    int rows = 0, columns = 0;
+    vterm_get_size(state_->terminal, &rows, &columns);
+    return columns;
+}
+
+int TerminalScreen::rows() const {
+    int rows = 0, columns = 0;
+    vterm_get_size(state_->terminal, &rows, &columns);
+    return rows;
+}
+
+TerminalCell TerminalScreen::cell(int column, int row) const {
+    const VTermScreenCell raw = state_->raw_cell(column, row);
+    TerminalCell cell;
+    if (raw.chars[0] != 0) cell.character = static_cast<char32_t>(raw.chars[0]);
+    cell.foreground = state_->rgb(raw.fg);
+    cell.background = state_->rgb(raw.bg);
+    cell.blink = raw.attrs.blink != 0;
+    cell.reverse = raw.attrs.reverse != 0;
+    return cell;
+}
+
+std::string TerminalScreen::row_text(int row) const {
+    std::string text;
+    const int width = columns();
+    for (int column = 0; column < width; ++column) {
+        const VTermScreenCell raw = state_->raw_cell(column, row);
+        if (raw.chars[0] == continuation_cell) continue;
+        if (raw.chars[0] == 0) {
+            text += ' ';
+            continue;
+        }
+        for (int index = 0; index < VTERM_MAX_CHARS_PER_CELL && raw.chars[index] != 0; ++index) {
+            append_utf8(text, static_cast<char32_t>(raw.chars[index]));
+        }
+    }
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+std::string TerminalScreen::dump() const {
+    std::string text;
+    for (int row = 0; row < rows(); ++row) {
+        if (row > 0) text += '\n';
+        text += row_text(row);
+    }
+    return text;
+}
+
+int TerminalScreen::cursor_column() const {
+    VTermPos position;
+    vterm_state_get_cursorpos(vterm_obtain_state(state_->terminal), &position);
+    return position.col;
+}
+
+int TerminalScreen::cursor_row() const {
+    VTermPos position;
+    vterm_state_get_cursorpos(vterm_obtain_state(state_->terminal), &position);
+    return position.row;
+}
+
+bool TerminalScreen::cursor_visible() const {
+    return state_->cursor_visible;
+}
+
+std::string TerminalScreen::title() const {
+    return state_->title.title();
+}
+
+int TerminalScreen::bells() const {
+    return state_->bells;
+}
+
+std::string TerminalScreen::take_replies() {
+    return std::exchange(state_->replies, {});
+}
+
+Rgb TerminalScreen::pc_colour(int number) {
+    return vga_palette.at(static_cast<std::size_t>(number));
+}
+
+}  // namespace testing_support

@@ -1,0 +1,135 @@
+// The PC screen model: what written bytes do, where the cursor wraps, how the screen scrolls.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "console/pc_byte_rules.hpp"
+#include "console/screen.hpp"
+
+namespace {
+
+using console::Attribute;
+using console::Position;
+using console::Screen;
+
+void library(Screen& screen, std::string_view bytes) {
+    for (const char byte : bytes) console::write_library(screen, static_cast<unsigned char>(byte));
+}
+
+void device(Screen& screen, std::string_view bytes) {
+    for (const char byte : bytes) console::write_device(screen, static_cast<unsigned char>(byte));
+}
+
+std::string row_text(const Screen& screen, int row) {
+    std::string text;
+    for (int column = 0; column < screen.width(); ++column) {
+        text += static_cast<char>(screen.at(column, row).byte);
+    }
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+struct ByteCase {
+    const char* label;
+    std::string bytes;
+    std::string row0;
+    Position cursor;
+};
+
+TEST(PcScreen, LibraryByteRules) {
+    const ByteCase cases[] = {
+        {"plain text", "abc", "abc", {3, 0}},
+        {"CR to column 1", "abc\rX", "Xbc", {1, 0}},
+        {"LF keeps the column", "ab\nc", "ab", {3, 1}},
+        {"BS one left", "ab\bX", "aX", {2, 0}},
+        {"BS stops at column 1", "\b\bX", "X", {1, 0}},
+        {"BEL keeps the cursor", "a\ab", "ab", {2, 0}},
+        {"TAB is a cell", "a\tb", "a\tb", {3, 0}},
+        {"other control bytes are cells", "\x01\x1b\x7f", "\x01\x1b\x7f", {3, 0}},
+        {"255 is a cell", "\xff", "\xff", {1, 0}},
+    };
+    for (const ByteCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        Screen screen(80, 25);
+        library(screen, c.bytes);
+        EXPECT_EQ(row_text(screen, 0), c.row0);
+        EXPECT_EQ(screen.cursor(), c.cursor);
+    }
+}
+
+TEST(PcScreen, LibraryPlacesCellsInTheCurrentAttributeAndRingsTheBell) {
+    Screen screen(80, 25);
+    screen.set_attribute(Attribute(console::white, console::blue));
+    library(screen, "a\ab");
+    EXPECT_EQ(screen.at(0, 0).attribute, Attribute(console::white, console::blue));
+    EXPECT_EQ(screen.at(2, 0).attribute, console::light_grey_on_black);
+    EXPECT_EQ(screen.bells(), 1u);
+}
+
+TEST(PcScreen, DeviceKeepsTheAttributeOfTheCellsAndExpandsTabs) {
+    Screen screen(80, 25);
+    screen.set_attribute(Attribute(console::red, console::green));
+    screen.clear();
+    screen.set_attribute(console::light_grey_on_black);
+    device(screen, "ab\tc");
+    EXPECT_EQ(row_text(screen, 0), "ab      c");
+    EXPECT_EQ(screen.at(0, 0).attribute, Attribute(console::red, console::green));
+    EXPECT_EQ(screen.cursor(), (Position{9, 0}));
+
+    Screen at_stop(80, 25);
+    device(at_stop, std::string(8, 'x') + "\t|");
+    EXPECT_EQ(at_stop.cursor(), (Position{17, 0})) << "a tab at a stop still moves a whole stop";
+}
+
+TEST(PcScreen, AByteInTheLastColumnWrapsAtOnce) {
+    Screen screen(80, 25);
+    library(screen, std::string(80, 'x'));
+    EXPECT_EQ(screen.cursor(), (Position{0, 1}));
+    console::write_line_end(screen);
+    EXPECT_EQ(screen.cursor(), (Position{0, 2})) << "an exactly full row leaves an empty row";
+    library(screen, std::string(81, 'y'));
+    EXPECT_EQ(row_text(screen, 3), "y");
+}
+
+TEST(PcScreen, ALineEndOnTheBottomRowScrollsInTheCurrentAttribute) {
+    Screen screen(80, 25);
+    screen.set_attribute(Attribute(console::white, console::red));
+    screen.clear();
+    for (int line = 1; line <= 25; ++line) {
+        library(screen, "line " + std::to_string(line));
+        console::write_line_end(screen);
+    }
+    library(screen, "more?");
+    EXPECT_EQ(row_text(screen, 0), "line 2") << "the first line left the top";
+    EXPECT_EQ(row_text(screen, 23), "line 25");
+    EXPECT_EQ(row_text(screen, 24), "more?");
+    EXPECT_EQ(screen.cursor(), (Position{5, 24}));
+    EXPECT_EQ(screen.at(79, 24).attribute, Attribute(console::white, console::red))
+        << "the new bottom row is blank in the current attribute";
+}
+
+TEST(PcScreen, ATallerScreenDoesNotScrollAPage) {
+    Screen screen(80, 30);
+    for (int line = 1; line <= 25; ++line) {
+        library(screen, "line " + std::to_string(line));
+        console::write_line_end(screen);
+    }
+    library(screen, "more?");
+    EXPECT_EQ(row_text(screen, 0), "line 1");
+    EXPECT_EQ(row_text(screen, 25), "more?");
+}
+
+TEST(PcScreen, ClearBlanksInTheCurrentAttributeAndHomesTheCursor) {
+    Screen screen(80, 25);
+    library(screen, "abc\r\nde");
+    screen.set_attribute(Attribute(14, console::cyan));
+    screen.clear();
+    for (int row = 0; row < 25; ++row) {
+        for (int column = 0; column < 80; ++column) {
+            ASSERT_EQ(screen.at(column, row), (console::Cell{' ', Attribute(14, console::cyan)}));
+        }
+    }
+    EXPECT_EQ(screen.cursor(), (Position{0, 0}));
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+// The key sources of the PC console: a terminal's keys as PC codes, and raw bytes from a pipe.
+#include "console/terminal/terminal_keys.hpp"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <string_view>
+#include <vector>
+
+#include "console/key_event.hpp"
+
+namespace {
+
+using console::end_of_input;
+using console::KeySource;
+using console::terminal::ByteKeys;
+using console::terminal::TerminalKeyReader;
+using console::terminal::TerminalKeys;
+
+// Two connected descriptors: the keyboard side a test types into and the side the program
+// reads. Either may be closed early to end the input.
+class Connection {
+public:
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    ~Connection() {
+        close_keyboard();
+        if (program_ >= 0) ::close(program_);
+    }
+
+    static Connection pipe() {
+        int fds[2] = {-1, -1};
+        EXPECT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+        return Connection(fds[1], fds[0]);
+    }
+
+    // A pseudo-terminal in raw mode, as the program's terminal is while it reads keys.
+    static Connection pseudo_terminal() {
+        int master = -1, slave = -1;
+        EXPECT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+        termios mode{};
+        EXPECT_EQ(::tcgetattr(slave, &mode), 0);
+        ::cfmakeraw(&mode);
+        EXPECT_EQ(::tcsetattr(slave, TCSANOW, &mode), 0);
+        return Connection(master, slave);
+    }
+
+    void type(std::string_view bytes) {
+        EXPECT_EQ(::write(keyboard_, bytes.data(), bytes.size()),
+                  static_cast<ssize_t>(bytes.size()));
+    }
+    void close_keyboard() {
+        if (keyboard_ >= 0) ::close(keyboard_);
+        keyboard_ = -1;
+    }
+    int program() const { return program_; }
+
+private:
+    Connection(int keyboard, int program) : keyboard_(keyboard), program_(program) {}
+    int keyboard_;
+    int program_;
+};
+
+std::vector<int> read_codes(KeySource& keys, std::size_t count) {
+    std::vector<int> codes;
+    for (std::size_t index = 0; index < count; ++index) codes.push_back(keys.read_code());
+    return codes;
+}
+
+TEST(TerminalKeys, TypedAheadKeysComeInOrder) {
+    Connection terminal = Connection::pseudo_terminal();
+    TerminalKeys keys(terminal.program());
+    terminal.type(
+        "a\x1b[D\r\x1bOP\x1b"
+        "x\x7f");
+    EXPECT_EQ(read_codes(keys, 9), (std::vector<int>{'a', 0, 75, 13, 0, 59, 0, 45, 8}));
+}
+
+TEST(TerminalKeys, ArrowGivesZeroThenScanCode) {
+    Connection terminal = Connection::pseudo_terminal();
+    TerminalKeys keys(terminal.program());
+    terminal.type("\x1b[A");
+    EXPECT_EQ(read_codes(keys, 2), (std::vector<int>{0, 72}));
+}
+
+TEST(TerminalKeys, LoneEscapeAfterAPauseIsEscape) {
+    Connection terminal = Connection::pseudo_terminal();
+    TerminalKeys keys(terminal.program());
+    terminal.type("\x1b");
+    EXPECT_EQ(keys.read_code(), 27);
+    // The bytes after the pause are keys of their own, not the rest of a sequence.
+    terminal.type("[A");
+    EXPECT_EQ(read_codes(keys, 2), (std::vector<int>{'[', 'A'}));
+}
+
+TEST(TerminalKeys, KeysWithoutPcCodeArePassedOver) {
+    Connection terminal = Connection::pseudo_terminal();
+    TerminalKeys keys(terminal.program());
+    terminal.type("\xe2\x82\xac\x1b[200~b");
+    EXPECT_EQ(keys.read_code(), 'b');
+}
+
+TEST(TerminalKeys, HangUpEndsTheInputForGood) {
+    Connection terminal = Connection::pseudo_terminal();
+    TerminalKeys keys(terminal.program());
+    terminal.type("q");
+    EXPECT_EQ(keys.read_code(), 'q');
+    terminal.close_keyboard();
+    EXPECT_EQ(read_codes(keys, 3), (std::vector<int>{end_of_input, end_of_input, end_of_input}));
+}
+
+TEST(TerminalKeys, EndOfFileEndsTheInputAfterAPendingEscape) {
+    Connection pipe = Connection::pipe();
+    TerminalKeys keys(pipe.program());
+    pipe.type("z\x1b");
+    pipe.close_keyboard();
+    EXPECT_EQ(read_codes(keys, 4), (std::vector<int>{'z', 27, end_of_input, end_of_input}));
+}
+
+TEST(TerminalKeyReader, GivesKeyEvents) {
+    Connection pipe = Connection::pipe();
+    TerminalKeyReader reader(pipe.program());
+    pipe.type("\x1b[1;5C\x1b[24~");
+    pipe.close_keyboard();
+    using console::Key;
+    using console::named_key;
+    EXPECT_EQ(reader.next_event(), named_key(Key::right, console::modifier::ctrl));
+    EXPECT_EQ(reader.next_event(), named_key(Key::f12));
+    EXPECT_EQ(reader.next_event(), std::nullopt);
+    EXPECT_EQ(reader.next_event(), std::nullopt);
+}
+
+TEST(ByteKeys, EveryByteIsAKeyCode) {
+    Connection pipe = Connection::pipe();
+    ByteKeys keys(pipe.program());
+    pipe.type(std::string_view("a\0\x1b[A\x7f\xff", 7));
+    pipe.close_keyboard();
+    EXPECT_EQ(read_codes(keys, 9),
+              (std::vector<int>{'a', 0, 27, '[', 'A', 127, 255, end_of_input, end_of_input}));
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+// The reading rules of the verse file, case by case.
+#include "core/verse_reader.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using core::LineStore;
+using core::MemorySource;
+
+struct Loaded {
+    std::vector<std::string> lines;
+    int howwide;
+    std::string uncounted_slot;  // the slot behind the last stored line
+};
+
+Loaded load(const std::string& bytes, int error_at_end = 0) {
+    MemorySource source(bytes, error_at_end);
+    static LineStore store;
+    store = LineStore{};
+    core::load_lines(source, store);
+    Loaded result{{}, store.howwide, std::string(store.text(store.lncntr))};
+    for (int slot = 1; slot < store.lncntr; ++slot) result.lines.emplace_back(store.text(slot));
+    return result;
+}
+
+std::string repeat(char c, std::size_t n) {
+    return std::string(n, c);
+}
+
+std::string numbered_lines(int count) {
+    std::string text;
+    for (int i = 1; i <= count; ++i) text += "line " + std::to_string(i) + "\n";
+    return text;
+}
+
+struct Case {
+    const char* label;
+    std::string bytes;
+    std::vector<std::string> lines;
+    int howwide;
+};
+
+TEST(VerseReader, ByteAndLineRules) {
+    const std::vector<Case> cases = {
+        {"empty file", "", {}, 1},
+        {"Ctrl-Z first",
+         "\x1a"
+         "abc\n",
+         {},
+         1},
+        {"only a line feed", "\n", {""}, 1},
+        {"no line end", "abc", {}, 1},
+        {"CR LF", "abc\r\n", {"abc"}, 3},
+        {"LF alone", "abc\n", {"abc"}, 3},
+        {"lone CR inside a line vanishes", "a\rb\n", {"ab"}, 2},
+        {"CR before CR LF", "ab\r\r\ncd\n", {"ab", "cd"}, 2},
+        {"Ctrl-Z ends the data",
+         "abc\n\x1a"
+         "def\n",
+         {"abc"},
+         3},
+        {"Ctrl-Z mid line drops the line",
+         "abc\nde\x1a"
+         "f\n",
+         {"abc"},
+         3},
+        {"empty lines count", "\n\nx\n", {"", "", "x"}, 1},
+        {"leading and trailing blanks kept", "  ab  \n", {"  ab  "}, 6},
+        {"zero byte ends the stored line", std::string("ab\0cd\n", 6), {"ab"}, 2},
+        {"tabs and high bytes are text", "\t\x01\xb0\xff\n", {"\t\x01\xb0\xff"}, 4},
+        {"98 characters", repeat('a', 98) + "\n", {repeat('a', 98)}, 98},
+        {"99 characters then LF", repeat('a', 99) + "\n", {repeat('a', 99), ""}, 99},
+        {"100 characters then LF", repeat('a', 100) + "\n", {repeat('a', 99), "a"}, 99},
+        {"198 characters then LF",
+         repeat('a', 198) + "\n",
+         {repeat('a', 99), repeat('a', 99), ""},
+         99},
+        {"last line of 99 without line end", "x\n" + repeat('b', 99), {"x", repeat('b', 99)}, 99},
+        {"last line of 150 without line end", repeat('c', 150), {repeat('c', 99)}, 99},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const Loaded loaded = load(c.bytes);
+        EXPECT_EQ(loaded.lines, c.lines);
+        EXPECT_EQ(loaded.howwide, c.howwide);
+    }
+}
+
+TEST(VerseReader, StoresAtMost98LinesAndLeavesTheNinetyNinthUncounted) {
+    std::string text;
+    for (int i = 1; i <= 150; ++i)
+        text += (i == 99 ? repeat('w', 90) : "line " + std::to_string(i)) + "\n";
+    MemorySource source(text);
+    LineStore store;
+    core::load_lines(source, store);
+    ASSERT_EQ(store.lncntr, 99);
+    EXPECT_EQ(store.text(1), "line 1");
+    EXPECT_EQ(store.text(98), "line 98");
+    EXPECT_EQ(store.text(99), repeat('w', 90)) << "line 99 is read into the last slot";
+    EXPECT_EQ(store.howwide, 7) << "the uncounted piece does not widen the store";
+    EXPECT_EQ(store.text(0), "") << "slot 0 stays the empty line";
+}
+
+TEST(VerseReader, StopsReadingOnceTheStoreIsFull) {
+    const std::string text = numbered_lines(20000);
+    MemorySource source(text);
+    LineStore store;
+    core::load_lines(source, store);
+    EXPECT_EQ(store.lncntr, 99);
+    EXPECT_LT(source.consumed(), 4096u) << "the rest of a large file is never read";
+}
+
+TEST(VerseReader, AReadErrorEndsTheDataWithTheLinesReadSoFar) {
+    const Loaded loaded = load("one\ntwo\nthr", 5);
+    EXPECT_EQ(loaded.lines, (std::vector<std::string>{"one", "two"}));
+    EXPECT_EQ(loaded.uncounted_slot, "thr");
+}
+
+TEST(VerseReader, LinesSpanningReadBlocksReadAsOnePiece) {
+    // A line end and a CR LF pair that straddle the reader's block boundaries.
+    std::string text = repeat('a', 60) + "\n";
+    while (text.size() < 511) text += "b";
+    text += "\r\nend\n";
+    const Loaded loaded = load(text);
+    ASSERT_GE(loaded.lines.size(), 3u);
+    EXPECT_EQ(loaded.lines.back(), "end");
+}
+
+}  // namespace

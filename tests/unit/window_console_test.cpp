@@ -1,0 +1,364 @@
+#include "console/window_console.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <functional>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "console/window_stream_buf.hpp"
+
+namespace {
+
+using console::character_key;
+using console::Key;
+using console::KeyEvent;
+using console::named_key;
+using console::Position;
+using console::TextWindow;
+using console::WindowConsole;
+using console::WindowEvents;
+using console::WindowKind;
+using console::WindowState;
+namespace modifier = console::modifier;
+
+using Event = std::function<void(WindowEvents&)>;
+
+Event key(KeyEvent pressed) {
+    return [pressed](WindowEvents& events) { events.typed(pressed); };
+}
+Event key(char32_t character) {
+    return key(character_key(character));
+}
+Event ctrl_c() {
+    return key(character_key(3, modifier::ctrl));
+}
+Event ctrl_break() {
+    return [](WindowEvents& events) { events.break_pressed(); };
+}
+Event close_window() {
+    return [](WindowEvents& events) { events.close_requested(); };
+}
+Event resize(int columns, int rows) {
+    return [=](WindowEvents& events) { events.resized(columns, rows); };
+}
+
+// A device that records what the console asks of it and replays a script of events. Events
+// already pending are reported by every pump; a waiting pump with nothing pending takes the
+// next batch of the script, as if the user acted then. Waiting with the script used up would
+// block for ever, so it fails the test instead.
+class ScriptedDevice final : public console::WindowDevice {
+public:
+    std::vector<std::string> calls;
+    std::vector<std::string> titles;
+    std::vector<WindowState> states;
+    int waits = 0;
+    int pumps_without_wait = 0;
+
+    void press_now(std::vector<Event> events) {
+        pending_.insert(pending_.end(), events.begin(), events.end());
+    }
+    void then(std::vector<Event> batch) { script_.push_back(std::move(batch)); }
+
+    void create(const TextWindow& window) override {
+        calls.push_back("create");
+        titles.push_back(window.title());
+    }
+    void show(const TextWindow& window) override {
+        calls.push_back("show");
+        titles.push_back(window.title());
+        states.push_back(window.state());
+    }
+    void beep() override { calls.push_back("beep"); }
+    void pump(WindowEvents& events, bool wait) override {
+        if (wait) {
+            ++waits;
+            if (pending_.empty()) {
+                if (script_.empty()) throw std::logic_error("waits with no event left to come");
+                press_now(script_.front());
+                script_.pop_front();
+            }
+        } else {
+            ++pumps_without_wait;
+        }
+        std::deque<Event> delivered;
+        delivered.swap(pending_);
+        for (const Event& event : delivered) event(events);
+    }
+
+private:
+    std::deque<Event> pending_;
+    std::deque<std::vector<Event>> script_;
+};
+
+struct ProcessExit {
+    int status;
+};
+
+[[noreturn]] void throw_exit(int status) {
+    throw ProcessExit{status};
+}
+
+// Runs a call that should end the process and returns the status it ended with.
+int exit_status_of(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const ProcessExit& exit) {
+        return exit.status;
+    }
+    ADD_FAILURE() << "the process did not end";
+    return -1;
+}
+
+struct WindowRun {
+    explicit WindowRun(WindowKind kind) : window(kind), console(window, device, &throw_exit) {
+        window.set_program_path("/opt/mirt/mirtcwin");
+    }
+    TextWindow window;
+    ScriptedDevice device;
+    WindowConsole console;
+};
+
+const char* kind_name(WindowKind kind) {
+    return kind == WindowKind::console_stream ? "console_stream" : "eighty_column";
+}
+
+constexpr WindowKind both_kinds[] = {WindowKind::console_stream, WindowKind::eighty_column};
+
+TEST(WindowConsole, FirstUseOpensTheWindow) {
+    const struct {
+        const char* label;
+        void (*use)(WindowConsole&);
+    } uses[] = {
+        {"output", [](WindowConsole& c) { c.write("x"); }},
+        {"clear", [](WindowConsole& c) { c.clrscr(); }},
+        {"key read", [](WindowConsole& c) { c.getch(); }},
+    };
+    for (const auto& use : uses) {
+        SCOPED_TRACE(use.label);
+        WindowRun run(WindowKind::console_stream);
+        run.device.then({key(U'k'), key(U'l')});
+        EXPECT_EQ(run.window.state(), WindowState::prepared);
+        EXPECT_TRUE(run.device.calls.empty());
+        use.use(run.console);
+        EXPECT_EQ(run.window.state(), WindowState::open);
+        ASSERT_FALSE(run.device.calls.empty());
+        EXPECT_EQ(run.device.calls.front(), "create");
+        EXPECT_EQ(run.device.titles.front(), "/opt/mirt/mirtcwin");
+        use.use(run.console);
+        EXPECT_EQ(std::count(run.device.calls.begin(), run.device.calls.end(), "create"), 1);
+    }
+}
+
+TEST(WindowConsole, OutputIsShownAndBellsBeep) {
+    WindowRun run(WindowKind::console_stream);
+    run.console.write("more?");
+    EXPECT_EQ(run.device.calls, (std::vector<std::string>{"create", "show"}));
+    run.device.calls.clear();
+    run.console.write("\a\a");
+    EXPECT_EQ(run.device.calls, (std::vector<std::string>{"show", "beep", "beep"}));
+}
+
+TEST(WindowConsole, ClearEmptiesTheWindowAndShowsIt) {
+    WindowRun run(WindowKind::console_stream);
+    run.console.write("text");
+    run.device.calls.clear();
+    run.console.clrscr();
+    EXPECT_EQ(run.window.byte_at(0, 0), ' ');
+    EXPECT_EQ(run.window.cursor(), (Position{0, 0}));
+    EXPECT_EQ(run.device.calls, (std::vector<std::string>{"show"}));
+}
+
+TEST(WindowConsole, KeysTypedAheadAnswerTheReadsInOrder) {
+    for (const WindowKind kind : both_kinds) {
+        SCOPED_TRACE(kind_name(kind));
+        WindowRun run(kind);
+        run.device.then({key(U'a'), key(U'b'), key(13), key(27)});
+        EXPECT_EQ(run.console.getch(), 'a');
+        EXPECT_EQ(run.console.getch(), 'b');
+        EXPECT_EQ(run.console.getch(), 13);
+        EXPECT_EQ(run.console.getch(), 27);
+        EXPECT_EQ(run.device.waits, 1) << "one wait received all four";
+    }
+}
+
+TEST(WindowConsole, KeysWithoutACharacterNeverAnswerARead) {
+    WindowRun run(WindowKind::console_stream);
+    run.device.then({resize(20, 5), key(named_key(Key::down)), key(named_key(Key::page_down))});
+    run.device.then({key(named_key(Key::f5)), key(character_key(U'x', modifier::alt))});
+    run.device.then({key(character_key(U'\u4E00')), key(named_key(Key::right))});
+    run.device.then({key(U'y')});
+    EXPECT_EQ(run.console.getch(), 'y');
+    EXPECT_EQ(run.window.view_origin(), (Position{1, 6})) << "the view keys moved the view";
+    EXPECT_FALSE(run.window.has_keys());
+}
+
+TEST(WindowConsole, AKeyReadShowsTheCaretWhileItWaits) {
+    WindowRun run(WindowKind::console_stream);
+    run.device.then({key(U'a')});
+    EXPECT_FALSE(run.window.reading_key());
+    run.console.getch();
+    EXPECT_FALSE(run.window.reading_key());
+    run.device.then({ctrl_c()});
+    run.device.press_now({[&](WindowEvents&) { EXPECT_TRUE(run.window.reading_key()); }});
+    exit_status_of([&] { run.console.getch(); });
+}
+
+TEST(WindowConsole, ViewFollowsTheCursorOnASmallWindow) {
+    WindowRun run(WindowKind::console_stream);
+    run.device.then({resize(20, 5), key(U'k')});
+    run.console.getch();
+    for (int line = 0; line < 25; ++line) run.console.write("  a verse line\r\n");
+    run.console.write("more?");
+    EXPECT_EQ(run.window.cursor(), (Position{5, 24}));
+    EXPECT_EQ(run.window.view_origin(), (Position{0, 20}));
+    run.device.then({key(named_key(Key::home)), key(U'k')});
+    run.console.getch();
+    EXPECT_EQ(run.window.view_origin(), (Position{0, 0})) << "moved off during the wait";
+    run.console.clrscr();
+    run.console.write(std::string(30, 'x'));
+    EXPECT_EQ(run.window.view_origin(), (Position{11, 0}));
+}
+
+TEST(WindowConsole, InterruptEndsWith255AndLeavesTheWindowInactive) {
+    const struct {
+        const char* label;
+        Event interrupt;
+    } cases[] = {{"Ctrl+C", ctrl_c()}, {"Ctrl+Break", ctrl_break()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        WindowRun run(WindowKind::console_stream);
+        run.console.write("more?");
+        run.device.then({key(U'a'), c.interrupt, key(U'z')});
+        EXPECT_EQ(exit_status_of([&] { run.console.getch(); }), 255);
+        EXPECT_EQ(run.window.state(), WindowState::inactive);
+        EXPECT_EQ(run.device.titles.back(), "(Inactive /opt/mirt/mirtcwin)")
+            << "shown before the end";
+        EXPECT_EQ(run.window.byte_at(0, 0), 'm') << "the window keeps what it shows";
+
+        run.device.then({key(U'b'), ctrl_c(), ctrl_break(), key(13)});
+        run.device.then({resize(30, 10), key(named_key(Key::end))});
+        run.device.then({close_window()});
+        run.console.run_inactive_phase();
+        EXPECT_EQ(run.window.state(), WindowState::closed);
+        EXPECT_EQ(run.device.waits, 4) << "live until the close came";
+        EXPECT_EQ(run.window.view_origin(), (Position{0, 15})) << "still scrolls";
+        EXPECT_EQ(run.window.take(), 'a') << "typed before the interrupt";
+        EXPECT_FALSE(run.window.has_keys()) << "no key is read once the program has ended";
+        EXPECT_EQ(run.device.states.back(), WindowState::closed) << "the device takes it down";
+    }
+}
+
+TEST(WindowConsole, AnInterruptPressedDuringOutputComesBeforeAnyKey) {
+    WindowRun run(WindowKind::console_stream);
+    run.device.then({key(U'a'), key(U'b')});
+    EXPECT_EQ(run.console.getch(), 'a');
+    run.console.write("page");
+    run.device.press_now({ctrl_c()});
+    EXPECT_EQ(exit_status_of([&] { run.console.getch(); }), 255) << "not answered by 'b'";
+}
+
+TEST(WindowConsole, ClosingARunningWindowEndsWith255AndNoInactivePhase) {
+    const struct {
+        const char* label;
+        Event close;
+    } cases[] = {{"close", close_window()}, {"Alt+F4", key(named_key(Key::f4, modifier::alt))}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        WindowRun run(WindowKind::eighty_column);
+        run.console.write("more?");
+        run.device.then({c.close});
+        EXPECT_EQ(exit_status_of([&] { run.console.getch(); }), 255);
+        EXPECT_EQ(run.window.state(), WindowState::closed);
+        EXPECT_EQ(run.device.states.back(), WindowState::closed) << "the device takes it down";
+        const int waits = run.device.waits;
+        run.console.run_inactive_phase();
+        EXPECT_EQ(run.device.waits, waits) << "returns at once";
+    }
+}
+
+TEST(WindowConsole, ANormalEndLeavesTheWindowInactiveUntilClosed) {
+    for (const WindowKind kind : both_kinds) {
+        SCOPED_TRACE(kind_name(kind));
+        WindowRun run(kind);
+        run.device.then({key(27)});
+        run.console.write("more?");
+        run.console.getch();
+        run.console.clrscr();
+        run.device.then({key(U'a'), ctrl_c()});
+        run.device.then({key(named_key(Key::f4, modifier::alt))});
+        run.console.run_inactive_phase();
+        EXPECT_EQ(run.window.state(), WindowState::closed);
+        EXPECT_EQ(run.device.waits, 3);
+        EXPECT_NE(std::find(run.device.titles.begin(), run.device.titles.end(),
+                            "(Inactive /opt/mirt/mirtcwin)"),
+                  run.device.titles.end());
+        EXPECT_FALSE(run.window.has_keys());
+    }
+}
+
+TEST(WindowConsole, NoInactivePhaseForAWindowNeverShown) {
+    WindowRun run(WindowKind::console_stream);
+    run.console.run_inactive_phase();
+    EXPECT_TRUE(run.device.calls.empty());
+    EXPECT_EQ(run.device.waits, 0);
+    EXPECT_EQ(run.window.state(), WindowState::prepared);
+}
+
+TEST(WindowConsole, OnlyTheEightyColumnWindowTakesKeysDuringOutput) {
+    const struct {
+        WindowKind kind;
+        bool queued_during_output;
+    } cases[] = {{WindowKind::console_stream, false}, {WindowKind::eighty_column, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(kind_name(c.kind));
+        WindowRun run(c.kind);
+        run.device.press_now({key(U'a')});
+        run.console.write("line\r\n");
+        EXPECT_EQ(run.window.has_keys(), c.queued_during_output);
+        run.console.clrscr();
+        EXPECT_EQ(run.device.pumps_without_wait, c.queued_during_output ? 1 : 0)
+            << "a clear hands over no output";
+        EXPECT_EQ(run.console.getch(), 'a');
+        EXPECT_EQ(run.device.waits, 0);
+    }
+}
+
+TEST(WindowConsole, AnInterruptDuringOutputEndsTheEightyColumnProgramAtOnce) {
+    WindowRun run(WindowKind::eighty_column);
+    run.console.write("first row\r\n");
+    run.device.press_now({ctrl_c()});
+    EXPECT_EQ(exit_status_of([&] { run.console.write("second row\r\n"); }), 255);
+    EXPECT_EQ(run.window.state(), WindowState::inactive);
+    EXPECT_EQ(run.window.cursor(), (Position{0, 2})) << "the output handed over is shown";
+}
+
+TEST(WindowConsole, StreamHandsOutputOverAtItsCapacity) {
+    const struct {
+        const char* label;
+        WindowKind kind;
+        std::size_t capacity;
+        int pumps_before_flush;
+    } cases[] = {
+        {"unbuffered hands over every write", WindowKind::eighty_column, 0, 2},
+        {"a buffer of 128 waits for the flush", WindowKind::eighty_column, 128, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        WindowRun run(c.kind);
+        console::WindowStreamBuf buffer(run.console, c.capacity);
+        std::ostream out(&buffer);
+        out << "  verse\n";
+        out << "more?";
+        EXPECT_EQ(run.device.pumps_without_wait, c.pumps_before_flush);
+        out << std::flush;
+        EXPECT_EQ(run.window.cursor(), (Position{5, 1})) << "the line end went out as CR LF";
+        EXPECT_EQ(run.window.byte_at(2, 0), 'v');
+    }
+}
+
+}  // namespace
