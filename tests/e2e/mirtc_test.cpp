@@ -1,0 +1,169 @@
+// mirtc as a user meets it: on a terminal, and as a batch tool with keys piped in and the pages
+// redirected to a file.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/pty_session.hpp"
+#include "tests/support/scratch_directory.hpp"
+
+namespace {
+
+using testing_support::PtyOptions;
+using testing_support::PtySession;
+using testing_support::ScratchDirectory;
+using testing_support::TerminalScreen;
+
+// Lines all ten characters wide, so every written line is "<35 spaces>verse NNNN".
+std::string numbered_verse(int count) {
+    std::string text;
+    for (int i = 1; i <= count; ++i) text += "verse " + std::to_string(1000 + i) + "\n";
+    return text;
+}
+
+struct BatchRun {
+    std::optional<int> status;
+    std::string pages;
+};
+
+BatchRun run_batch(const std::string& verse, const std::string& keys) {
+    ScratchDirectory directory;
+    if (!verse.empty()) directory.write("mirt.dta", verse);
+    PtyOptions options;
+    options.program = testing_support::build_path("mirtc");
+    options.working_directory = directory.path();
+    options.stdin_from_pipe = true;
+    options.stdin_bytes = keys;
+    options.stdout_to_file = true;
+    options.stdout_path = directory.path() + "/pages.txt";
+    PtySession session(options);
+    BatchRun run{session.wait_exit(), ""};
+    run.pages = directory.read("pages.txt");
+    return run;
+}
+
+// The file a run of n pages writes: each page's 24 lines with CR LF, and each prompt in front
+// of the next page's first line; the last prompt ends the file.
+void expect_pages(const std::string& pages, int count) {
+    const std::string line_pattern = std::string(35, ' ') + "verse 1";
+    std::size_t at = 0;
+    for (int page = 0; page < count; ++page) {
+        for (int line = 0; line < 24; ++line) {
+            SCOPED_TRACE(testing::Message() << "page " << page << " line " << line);
+            if (page > 0 && line == 0) {
+                ASSERT_EQ(pages.compare(at, 5, "more?"), 0);
+                at += 5;
+            }
+            ASSERT_EQ(pages.compare(at, line_pattern.size(), line_pattern), 0)
+                << pages.substr(at, 60);
+            at += line_pattern.size() + 3;
+            ASSERT_EQ(pages.compare(at, 2, "\r\n"), 0);
+            at += 2;
+        }
+    }
+    EXPECT_EQ(pages.substr(at), "more?");
+}
+
+TEST(MirtcBatch, WritesOnePageForEveryKeyUpToEscape) {
+    struct Case {
+        const char* label;
+        std::string keys;
+        int pages;
+    };
+    const Case cases[] = {
+        {"Escape at once", "\x1b", 1},
+        {"two keys then Escape", "ab\x1b", 3},
+        {"a two-code key counts once", std::string("\0\x48", 2) + "\x1b", 2},
+        {"0 then 27 ends the run", std::string("\0\x1b", 2) + "x", 1},
+        {"Ctrl+C pages on", "\x03\x1b", 2},
+        {"end of input ends the run", "xy", 3},
+        {"no keys at all", "", 1},
+    };
+    const std::string verse = numbered_verse(98);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const BatchRun run = run_batch(verse, c.keys);
+        EXPECT_EQ(run.status, 0);
+        expect_pages(run.pages, c.pages);
+    }
+}
+
+TEST(MirtcBatch, AMissingVerseFileWritesNothingToStandardOutput) {
+    const BatchRun run = run_batch("", "k");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.pages, "");
+}
+
+PtyOptions terminal_run(const ScratchDirectory& directory) {
+    PtyOptions options;
+    options.program = testing_support::build_path("mirtc");
+    options.working_directory = directory.path();
+    return options;
+}
+
+bool shows_prompt(const TerminalScreen& screen) {
+    return screen.row_text(24) == "more?" && screen.cursor_row() == 24 &&
+           screen.cursor_column() == 5;
+}
+
+TEST(MirtcTerminal, PagesFillTheScreenWithoutScrollingInItsOwnColours) {
+    ScratchDirectory directory;
+    directory.write("mirt.dta", numbered_verse(98));
+    PtySession session(terminal_run(directory));
+    for (int page = 0; page < 3; ++page) {
+        SCOPED_TRACE(testing::Message() << "page " << page);
+        ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
+        session.settle();
+        const TerminalScreen& screen = session.screen();
+        for (int row = 0; row < 24; ++row) {
+            EXPECT_EQ(screen.row_text(row).substr(0, 42), std::string(35, ' ') + "verse 1")
+                << screen.dump();
+        }
+        EXPECT_EQ(screen.cell(36, 3).foreground, TerminalScreen::pc_colour(7));
+        EXPECT_EQ(screen.cell(36, 3).background, TerminalScreen::pc_colour(0));
+        EXPECT_EQ(screen.cell(70, 20).background, TerminalScreen::pc_colour(0));
+        const std::size_t before = session.output().size();
+        session.send(page == 1 ? "\x1b[B" : "\x03");
+        ASSERT_TRUE(session.wait_until([&](const TerminalScreen& now) {
+            return session.output().size() > before && shows_prompt(now);
+        }));
+    }
+    session.send("\x1b");
+    ASSERT_EQ(session.wait_exit(), 0);
+    for (int row = 0; row < 25; ++row) EXPECT_EQ(session.screen().row_text(row), "");
+    EXPECT_EQ(session.screen().cursor_row(), 0);
+    EXPECT_EQ(session.screen().cursor_column(), 0);
+}
+
+TEST(MirtcTerminal, AWideLineTakesTwoRowsAndScrollsThePage) {
+    // howwide 79 gives one space of indent: 80 columns, which wraps and leaves an empty row.
+    ScratchDirectory directory;
+    directory.write("mirt.dta", std::string(79, 'w') + "\n");
+    PtySession session(terminal_run(directory));
+    ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
+    session.settle();
+    const TerminalScreen& screen = session.screen();
+    // Each of the 24 lines takes two rows; the last 12 stand in rows 1 to 24.
+    for (int row = 0; row < 24; ++row) {
+        const std::string expected = row % 2 == 0 ? " " + std::string(79, 'w') : "";
+        EXPECT_EQ(screen.row_text(row), expected) << "row " << row << "\n" << screen.dump();
+    }
+    session.send("\x1b");
+    EXPECT_EQ(session.wait_exit(), 0);
+}
+
+TEST(MirtcTerminal, VerseBytesNeverReachTheTerminalRaw) {
+    ScratchDirectory directory;
+    directory.write("mirt.dta", "ab\x1b]2;pwned\x07\x1b[2Jcd\x9b" "31m\n");
+    PtySession session(terminal_run(directory));
+    ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
+    EXPECT_EQ(session.output().find("pwned\x07"), std::string::npos);
+    EXPECT_EQ(session.output().find("\x1b[2Jcd"), std::string::npos);
+    EXPECT_NE(session.screen().title(), "pwned");
+    EXPECT_NE(session.screen().row_text(0).find("ab"), std::string::npos);
+    session.send("\x1b");
+    EXPECT_EQ(session.wait_exit(), 0);
+}
+
+}  // namespace
