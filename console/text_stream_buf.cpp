@@ -11,13 +11,14 @@ TextStreamBuf::int_type TextStreamBuf::overflow(int_type byte) {
 
 std::streamsize TextStreamBuf::xsputn(const char* bytes, std::streamsize count) {
     std::string_view rest(bytes, static_cast<std::size_t>(count));
-    while (!rest.empty()) {
+    while (line_ends_ == LineEnds::crlf && !rest.empty()) {
         const std::size_t end = rest.find('\n');
-        append(rest.substr(0, end));
         if (end == std::string_view::npos) break;
+        append(rest.substr(0, end));
         append("\r\n");
         rest.remove_prefix(end + 1);
     }
+    append(rest);
     if (capacity_ == 0) hand_on();
     return count;
 }

@@ -1,5 +1,6 @@
-// The buffer behind a text stream: a line end goes out as carriage return plus line feed, and
-// the bytes are handed on when the buffer fills, at every flush, or at once when it has none.
+// The buffer behind an output stream: the bytes are handed on when the buffer fills, at every
+// flush, or at once when it has none. A text stream writes each '\n' as carriage return plus
+// line feed; a stream that writes bytes as they are leaves line ends to its writer.
 #pragma once
 
 #include <cstddef>
@@ -9,10 +10,13 @@
 
 namespace console {
 
+enum class LineEnds { crlf, as_written };
+
 class TextStreamBuf : public std::streambuf {
 public:
     // A capacity of 0 hands every write on at once.
-    explicit TextStreamBuf(std::size_t capacity) : capacity_(capacity) {}
+    explicit TextStreamBuf(std::size_t capacity, LineEnds line_ends = LineEnds::crlf)
+        : capacity_(capacity), line_ends_(line_ends) {}
     ~TextStreamBuf() override = default;
 
 protected:
@@ -27,6 +31,7 @@ private:
     void hand_on();
 
     std::size_t capacity_;
+    LineEnds line_ends_;
     std::string pending_;
 };
 

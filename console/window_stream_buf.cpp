@@ -2,8 +2,8 @@
 
 namespace console {
 
-WindowStreamBuf::WindowStreamBuf(WindowConsole& console, std::size_t capacity)
-    : TextStreamBuf(capacity), console_(console) {}
+WindowStreamBuf::WindowStreamBuf(WindowConsole& console, std::size_t capacity, LineEnds line_ends)
+    : TextStreamBuf(capacity, line_ends), console_(console) {}
 
 void WindowStreamBuf::deliver(std::string_view bytes) {
     console_.write(bytes);

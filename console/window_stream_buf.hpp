@@ -1,5 +1,5 @@
-// The buffer of a standard stream bound to a text window: line ends go out as CR LF and the
-// bytes reach the window at a flush, when the buffer fills, or at once without a buffer.
+// The buffer of a standard stream bound to a text window: the bytes reach the window at a
+// flush, when the buffer fills, or at once without a buffer.
 #pragma once
 
 #include <cstddef>
@@ -13,7 +13,8 @@ namespace console {
 class WindowStreamBuf final : public TextStreamBuf {
 public:
     // A capacity of 0 hands every write to the window at once.
-    WindowStreamBuf(WindowConsole& console, std::size_t capacity);
+    WindowStreamBuf(WindowConsole& console, std::size_t capacity,
+                    LineEnds line_ends = LineEnds::crlf);
 
 private:
     void deliver(std::string_view bytes) override;

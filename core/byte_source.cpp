@@ -25,7 +25,10 @@ FileSource::~FileSource() {
 ReadResult FileSource::read(std::span<char> buffer) {
     for (;;) {
         const ssize_t got = ::read(fd_, buffer.data(), buffer.size());
-        if (got >= 0) return {static_cast<std::size_t>(got), 0};
+        if (got >= 0) {
+            position_ += static_cast<std::uint64_t>(got);
+            return {static_cast<std::size_t>(got), 0};
+        }
         if (errno != EINTR) return {0, errno};
     }
 }

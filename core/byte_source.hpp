@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -43,9 +44,12 @@ public:
     ReadResult read(std::span<char> buffer) override;
     // Closes the file now; returns the error number of the close, 0 when it worked.
     int close();
+    // How many bytes have been read so far.
+    std::uint64_t position() const { return position_; }
 
 private:
     int fd_;
+    std::uint64_t position_ = 0;
 };
 
 // Opens a file by its name for reading only. Returns the descriptor, or -1 when it cannot

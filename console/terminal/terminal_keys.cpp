@@ -42,6 +42,18 @@ ssize_t read_some(int fd, std::span<unsigned char> buffer) {
 
 std::optional<KeyEvent> TerminalKeyReader::next_event() {
     while (decoded_.empty() && !ended_) read_more();
+    return take_decoded();
+}
+
+std::optional<KeyEvent> TerminalKeyReader::typed_event() {
+    while (decoded_.empty() && !ended_ &&
+           (decoder_.waiting() || wait_for_input(fd_, 0) != Readiness::timeout)) {
+        read_more();
+    }
+    return take_decoded();
+}
+
+std::optional<KeyEvent> TerminalKeyReader::take_decoded() {
     if (decoded_.empty()) return std::nullopt;
     const KeyEvent event = decoded_.front();
     decoded_.pop_front();

@@ -20,11 +20,17 @@ public:
     // Waits for the next key press; nothing once the terminal has no more input (end of file,
     // an I/O error or a hang-up), and nothing on every call after that.
     std::optional<KeyEvent> next_event();
+    // The next key press already typed, without waiting for one; nothing when none is. Only
+    // the rest of a key sequence that has begun is waited for, as briefly as next_event does.
+    std::optional<KeyEvent> typed_event();
+    // True once the terminal has no more input and every key typed before that was taken.
+    bool ended() const { return ended_ && decoded_.empty(); }
 
 private:
     // Reads what the terminal has and decodes it, waiting for the rest of a key sequence.
     void read_more();
     void end_input();
+    std::optional<KeyEvent> take_decoded();
 
     int fd_;
     KeyDecoder decoder_;

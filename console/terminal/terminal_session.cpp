@@ -57,6 +57,11 @@ extern "C" void on_ending_signal(int signal_number) {
     ::raise(signal_number);
 }
 
+void hold_leave_bytes(const std::string& bytes) {
+    held.leave_bytes = bytes.data();
+    held.leave_size = bytes.size();
+}
+
 sigset_t ending_signal_set() {
     sigset_t set;
     sigemptyset(&set);
@@ -101,8 +106,7 @@ TerminalSession::TerminalSession(int keyboard_fd, int display_fd, std::string_vi
     : leave_bytes_(std::string(leave_codes) + std::string(leave_extra)) {
     assert(holding == 0 && "one terminal session per process");
     held.display_fd = display_fd;
-    held.leave_bytes = leave_bytes_.data();
-    held.leave_size = leave_bytes_.size();
+    hold_leave_bytes(leave_bytes_);
     held.keyboard_fd = -1;
     termios modes{};
     if (keyboard_fd >= 0 && ::tcgetattr(keyboard_fd, &modes) == 0) {
@@ -134,6 +138,17 @@ void TerminalSession::restore() {
         give_terminal_back();
         remove_handlers();
     }
+    ::sigprocmask(SIG_SETMASK, &previous_mask, nullptr);
+}
+
+// The bytes change with the ending signals held back, so a handler sends either the old or the
+// new ones.
+void TerminalSession::set_leave_extra(std::string_view leave_extra) {
+    const sigset_t blocked = ending_signal_set();
+    sigset_t previous_mask;
+    ::sigprocmask(SIG_BLOCK, &blocked, &previous_mask);
+    leave_bytes_ = std::string(leave_codes) + std::string(leave_extra);
+    hold_leave_bytes(leave_bytes_);
     ::sigprocmask(SIG_SETMASK, &previous_mask, nullptr);
 }
 

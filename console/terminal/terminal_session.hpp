@@ -23,6 +23,10 @@ public:
     // keyboard's modes as they were; the signal handlers as they were. Later calls do nothing.
     void restore();
 
+    // Changes what restore() and the signal path send after the display codes, for a display
+    // whose state changes while the session lasts (an alternate screen entered or left).
+    void set_leave_extra(std::string_view leave_extra);
+
 private:
     // Kept here so the signal path can send it without building anything.
     std::string leave_bytes_;

@@ -1,0 +1,146 @@
+#include "console/terminal/window_renderer.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+#include <utility>
+
+#include "console/windows_1252.hpp"
+
+namespace console::terminal {
+
+namespace {
+
+constexpr std::string_view csi = "\x1b[";
+constexpr std::string_view default_colours = "\x1b[0m";
+constexpr std::string_view black_on_white_sixteen = "\x1b[0;30;107m";
+constexpr std::string_view black_on_white_true_colour = "\x1b[0;38;2;0;0;0;48;2;255;255;255m";
+constexpr std::string_view erase_display = "\x1b[2J";
+constexpr std::string_view hide_cursor = "\x1b[?25l";
+constexpr std::string_view show_cursor = "\x1b[?25h";
+
+// A box, as a font draws a character it has no glyph for.
+constexpr char32_t no_glyph = U'\u25AF';
+
+// Windows-1252 lies wholly in the basic multilingual plane.
+void append_utf8(std::string& bytes, char32_t character) {
+    const auto code = static_cast<std::uint32_t>(character);
+    const auto byte = [](std::uint32_t bits) { return static_cast<char>(bits); };
+    if (code < 0x80) {
+        bytes += byte(code);
+    } else if (code < 0x800) {
+        bytes += byte(0xC0 | (code >> 6));
+        bytes += byte(0x80 | (code & 0x3F));
+    } else {
+        bytes += byte(0xE0 | (code >> 12));
+        bytes += byte(0x80 | ((code >> 6) & 0x3F));
+        bytes += byte(0x80 | (code & 0x3F));
+    }
+}
+
+}  // namespace
+
+char32_t window_glyph(unsigned char byte) {
+    if (byte == 0) return U' ';
+    return windows_1252_character(byte).value_or(no_glyph);
+}
+
+std::string WindowRenderer::frame(const TextWindow& window, int terminal_columns,
+                                  int terminal_rows) {
+    terminal_columns = std::max(terminal_columns, 1);
+    terminal_rows = std::max(terminal_rows, 1);
+    if (terminal_columns != columns_ || terminal_rows != rows_) {
+        start_over(terminal_columns, terminal_rows);
+    }
+
+    const int view_columns = std::min(columns_, window.visible_columns());
+    const int view_rows = std::min(rows_, window.visible_rows());
+    const Position origin = window.view_origin();
+    const Pen window_pen =
+        window.kind() == WindowKind::console_stream ? Pen::black_on_white : Pen::terminal_default;
+    for (int row = 0; row < rows_; ++row) {
+        for (int column = 0; column < columns_; ++column) {
+            Look look;
+            if (column < view_columns && row < view_rows) {
+                look = {window_glyph(window.byte_at(origin.column + column, origin.row + row)),
+                        window_pen};
+            }
+            if (shown({column, row}) != look) draw({column, row}, look);
+        }
+    }
+
+    const Position cursor = window.cursor();
+    const Position caret{cursor.column - origin.column, cursor.row - origin.row};
+    const bool caret_in_view =
+        caret.column >= 0 && caret.column < view_columns && caret.row >= 0 && caret.row < view_rows;
+    if (window.reading_key() && caret_in_view) {
+        move_to(caret);
+        set_caret_visible(true);
+    } else {
+        set_caret_visible(false);
+    }
+    return std::exchange(bytes_, {});
+}
+
+// Of a terminal of a new size, or of unknown content, nothing is known: it is erased and every
+// window cell drawn again.
+void WindowRenderer::start_over(int terminal_columns, int terminal_rows) {
+    columns_ = terminal_columns;
+    rows_ = terminal_rows;
+    shown_.assign(static_cast<std::size_t>(columns_ * rows_), Look{});
+    caret_visible_.reset();
+    set_caret_visible(false);
+    bytes_ += default_colours;
+    bytes_ += erase_display;
+    pen_ = Pen::terminal_default;
+    cursor_.reset();
+}
+
+// The caret is hidden while cells are drawn, so it does not flicker across the terminal.
+void WindowRenderer::draw(Position at, const Look& look) {
+    set_caret_visible(false);
+    move_to(at);
+    set_pen(look.pen);
+    append_utf8(bytes_, look.glyph);
+    shown(at) = look;
+    // Auto-wrap is off, so the last column keeps the cursor. Some terminals draw characters
+    // beyond ASCII two columns wide; the next cell is then reached by a move of its own.
+    if (at.column + 1 < columns_ && look.glyph < 0x80) {
+        cursor_ = Position{at.column + 1, at.row};
+    } else {
+        cursor_.reset();
+    }
+}
+
+void WindowRenderer::move_to(Position at) {
+    if (cursor_ == at) return;
+    bytes_ += csi;
+    bytes_ += std::to_string(at.row + 1);
+    bytes_ += ';';
+    bytes_ += std::to_string(at.column + 1);
+    bytes_ += 'H';
+    cursor_ = at;
+}
+
+void WindowRenderer::set_pen(Pen pen) {
+    if (pen_ == pen) return;
+    if (pen == Pen::terminal_default) {
+        bytes_ += default_colours;
+    } else {
+        bytes_ +=
+            mode_ == ColourMode::true_colour ? black_on_white_true_colour : black_on_white_sixteen;
+    }
+    pen_ = pen;
+}
+
+void WindowRenderer::set_caret_visible(bool visible) {
+    if (caret_visible_ == visible) return;
+    bytes_ += visible ? show_cursor : hide_cursor;
+    caret_visible_ = visible;
+}
+
+WindowRenderer::Look& WindowRenderer::shown(Position at) {
+    return shown_[static_cast<std::size_t>(at.row * columns_ + at.column)];
+}
+
+}  // namespace console::terminal

@@ -1,0 +1,49 @@
+// mirtcwin: pages of randomly drawn verse lines in a text window, 25 lines a page, until
+// Escape. Standard output and standard error are the window; after the run the window stays,
+// inactive, until the user closes it.
+#include <cstdint>
+#include <iomanip>
+#include <iostream>
+
+#include "console/conio.hpp"
+#include "console/window/window_start.hpp"
+#include "core/draw.hpp"
+#include "core/indent.hpp"
+#include "core/line_store.hpp"
+#include "core/prep.hpp"
+
+namespace mirtcwin {
+
+constexpr std::int16_t lines_per_page = 25;
+constexpr int escape = 27;
+constexpr int extended_key = 0;
+
+void loop() {
+    for (std::int16_t i = 0; i < lines_per_page; ++i) {
+        const std::string_view line = core::drawline();
+        std::cout << std::setw(core::indent_field_width()) << " " << line << std::endl;
+    }
+    std::cout << "more?";
+    int ch = console::getch();
+    if (ch == extended_key) ch = console::getch();
+    if (ch == escape) core::nomore = 1;
+}
+
+int main() {
+    core::prep();
+    do {
+        console::clrscr();
+        loop();
+    } while (core::nomore == 0);
+    console::clrscr();
+    return 0;
+}
+
+}  // namespace mirtcwin
+
+int main() {
+    // Every write reaches the window at once, so "more?" is on screen when the key wait begins.
+    console::window::start_text_window(console::WindowKind::console_stream, 0,
+                                       console::LineEnds::crlf);
+    return mirtcwin::main();
+}

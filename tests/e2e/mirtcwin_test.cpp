@@ -1,0 +1,397 @@
+// mirtcwin as a user meets it in a terminal without a desktop: the terminal stands in for the
+// text window, with the window's title, its pages, its keys and its inactive end.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "tests/support/pty_session.hpp"
+#include "tests/support/scratch_directory.hpp"
+
+namespace {
+
+using testing_support::PtyOptions;
+using testing_support::PtySession;
+using testing_support::Rgb;
+using testing_support::ScratchDirectory;
+using testing_support::TerminalScreen;
+
+constexpr std::string_view escape = "\x1b";
+constexpr std::string_view ctrl_c = "\x03";
+// What xterm sends for Alt+F4.
+constexpr std::string_view alt_f4 = "\x1b[1;3S";
+constexpr std::chrono::milliseconds still_running(200);
+
+// 98 distinct lines of 10 characters: pages differ, and the indentation is 35.
+std::string many_lines() {
+    std::string text;
+    for (int i = 1; i <= 98; ++i) text += "verse " + std::to_string(1000 + i) + "\n";
+    return text;
+}
+
+// One stored line: every row of every page is that line.
+constexpr std::string_view one_line = "the only line\n";
+constexpr int one_line_indent = 33;  // (80 - 13) / 2 spaces
+
+PtyOptions options_in(const ScratchDirectory& directory, int columns = 80, int rows = 25) {
+    PtyOptions options;
+    options.program = testing_support::build_path("mirtcwin");
+    options.working_directory = directory.path();
+    options.columns = columns;
+    options.rows = rows;
+    return options;
+}
+
+// The window's title: the program's own path, as much of it as a title holds.
+std::string program_path() {
+    return std::filesystem::canonical(testing_support::build_path("mirtcwin"))
+        .string()
+        .substr(0, 79);
+}
+
+bool shows_prompt_at(const TerminalScreen& screen, int row) {
+    return screen.row_text(row) == "more?" && screen.cursor_row() == row &&
+           screen.cursor_column() == 5 && screen.cursor_visible();
+}
+
+bool shows_prompt(const TerminalScreen& screen) {
+    return shows_prompt_at(screen, 24);
+}
+
+bool is_inactive(const TerminalScreen& screen) {
+    return screen.title() == "(Inactive " + program_path() + ")";
+}
+
+// Sends a key and waits until the program has answered it with a new prompt.
+void next_page(PtySession& session, std::string_view key) {
+    const std::size_t before = session.output().size();
+    session.send(key);
+    ASSERT_TRUE(session.wait_until([&](const TerminalScreen& screen) {
+        return session.output().size() > before && shows_prompt(screen);
+    })) << session.screen().dump();
+    session.settle();
+}
+
+// The terminal after the program: its modes, its title, its cursor and its own screen back.
+void expect_terminal_given_back(const PtySession& session) {
+    const termios now = session.terminal_modes();
+    const termios& before = session.initial_terminal_modes();
+    EXPECT_EQ(now.c_lflag, before.c_lflag);
+    EXPECT_EQ(now.c_iflag, before.c_iflag);
+    EXPECT_EQ(now.c_oflag, before.c_oflag);
+    const TerminalScreen& screen = session.screen();
+    EXPECT_EQ(screen.title(), "") << "the title the terminal had";
+    EXPECT_TRUE(screen.cursor_visible());
+    const std::string& output = session.output();
+    EXPECT_GT(output.rfind("\x1b[?7h"), output.rfind("\x1b[?7l")) << "auto-wrap back on";
+    for (int row = 0; row < screen.rows(); ++row) {
+        EXPECT_EQ(screen.row_text(row), "") << "row " << row << ": the window is gone";
+    }
+}
+
+TEST(Mirtcwin, ShowsPagesInTheWindowUntilEscapeThenStaysInactiveUntilClosed) {
+    ScratchDirectory directory;
+    directory.write("mirt.dta", many_lines());
+    PtySession session(options_in(directory));
+    ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
+    EXPECT_EQ(session.screen().title(), program_path());
+
+    const auto expect_page = [](const TerminalScreen& screen) {
+        for (int row = 0; row < 24; ++row) {
+            const std::string text = screen.row_text(row);
+            EXPECT_EQ(text.substr(0, 36), std::string(35, ' ') + "v") << "row " << row;
+            EXPECT_EQ(text.size(), 45u) << "row " << row;
+        }
+        for (const auto& [column, row] : {std::pair{0, 0}, {79, 24}, {40, 24}}) {
+            EXPECT_EQ(screen.cell(column, row).foreground, (Rgb{0, 0, 0}));
+            EXPECT_EQ(screen.cell(column, row).background, (Rgb{255, 255, 255}));
+        }
+    };
+    expect_page(session.screen());
+    const std::string first_page = session.screen().dump();
+
+    // A key without a character answers no prompt.
+    session.send("\x1b[A");
+    session.settle();
+    EXPECT_EQ(session.screen().dump(), first_page);
+    next_page(session, "x");
+    expect_page(session.screen());
+    const std::string second_page = session.screen().dump();
+    EXPECT_NE(second_page, first_page);
+    next_page(session, "\r");
+    EXPECT_NE(session.screen().dump(), second_page);
+
+    session.send(escape);
+    ASSERT_TRUE(session.wait_until(is_inactive)) << session.screen().title();
+    session.settle();
+    const auto expect_inactive_and_empty = [&] {
+        const TerminalScreen& screen = session.screen();
+        for (int row = 0; row < 25; ++row) EXPECT_EQ(screen.row_text(row), "") << "row " << row;
+        EXPECT_EQ(screen.cell(40, 12).background, (Rgb{255, 255, 255})) << "still the window";
+        EXPECT_FALSE(screen.cursor_visible()) << "no caret: no key is awaited";
+        EXPECT_FALSE(session.wait_exit(still_running).has_value()) << "open until closed";
+    };
+    expect_inactive_and_empty();
+    for (const std::string_view ignored :
+         {std::string_view("x"), std::string_view("\r"), ctrl_c, escape}) {
+        SCOPED_TRACE(testing::PrintToString(std::string(ignored)));
+        session.send(ignored);
+        session.settle();
+        expect_inactive_and_empty();
+    }
+
+    session.send(alt_f4);
+    ASSERT_EQ(session.wait_exit(), 0);
+    expect_terminal_given_back(session);
+}
+
+// The window shows 24 of a page's lines: the 25th line stands on the last row until its line
+// end scrolls the first line out, and the prompt takes its place.
+TEST(Mirtcwin, EveryPageWritesTwentyFiveLinesOfWhichTheFirstScrollsOut) {
+    ScratchDirectory directory;
+    directory.write("mirt.dta", one_line);
+    PtySession session(options_in(directory));
+    ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
+    const std::string line = std::string(one_line_indent, ' ') + "the only line";
+    for (int row = 0; row < 24; ++row) {
+        EXPECT_EQ(session.screen().row_text(row), line) << "row " << row;
+    }
+
+    // Replayed byte by byte, the output shows how often a line filled the last row.
+    TerminalScreen replay(80, 25);
+    int lines_on_last_row = 0;
+    bool last_row_full = false;
+    for (const char byte : session.output()) {
+        replay.feed(std::string_view(&byte, 1));
+        const bool full = replay.row_text(24) == line;
+        if (full && !last_row_full) ++lines_on_last_row;
+        last_row_full = full;
+    }
+    EXPECT_EQ(lines_on_last_row, 1) << "24 lines fill rows 1 to 24, the 25th the last row";
+}
+
+TEST(Mirtcwin, CtrlCEndsTheRunWith255AndLeavesTheWindowInactiveUntilClosed) {
+    ScratchDirectory directory;
+    directory.write("mirt.dta", many_lines());
+    PtySession session(options_in(directory));
+    ASSERT_TRUE(session.wait_until(shows_prompt));
+    session.settle();
+    const std::string page = session.screen().dump();
+
+    session.send(ctrl_c);
+    ASSERT_TRUE(session.wait_until(is_inactive)) << session.screen().title();
+    session.settle();
+    for (const std::string_view ignored : {std::string_view("x"), escape, ctrl_c}) {
+        SCOPED_TRACE(testing::PrintToString(std::string(ignored)));
+        session.send(ignored);
+        session.settle();
+        EXPECT_EQ(session.screen().dump(), page) << "the page stays as it was";
+        EXPECT_FALSE(session.screen().cursor_visible());
+        EXPECT_FALSE(session.wait_exit(still_running).has_value());
+    }
+
+    session.send(alt_f4);
+    ASSERT_EQ(session.wait_exit(), 255);
+    expect_terminal_given_back(session);
+}
+
+TEST(Mirtcwin, AVerseFileThatCannotBeOpenedIsReportedInTheWindow) {
+    struct Case {
+        const char* label;
+        void (*make)(const ScratchDirectory&);
+    };
+    const Case cases[] = {
+        {"missing", [](const ScratchDirectory&) {}},
+        {"a directory",
+         [](const ScratchDirectory& d) { ::mkdir((d.path() + "/mirt.dta").c_str(), 0755); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ScratchDirectory directory;
+        c.make(directory);
+        PtySession session(options_in(directory));
+        ASSERT_TRUE(session.wait_until([](const TerminalScreen& screen) {
+            return screen.row_text(0) == "Could not open mirt.dta" && screen.cursor_row() == 1 &&
+                   screen.cursor_column() == 0 && screen.cursor_visible();
+        })) << session.screen().dump();
+        EXPECT_EQ(session.screen().title(), program_path());
+        EXPECT_FALSE(session.wait_exit(still_running).has_value()) << "one key is awaited";
+
+        session.send("q");
+        ASSERT_TRUE(session.wait_until(is_inactive)) << session.screen().title();
+        session.settle();
+        EXPECT_EQ(session.screen().row_text(0), "Could not open mirt.dta");
+        EXPECT_FALSE(session.screen().cursor_visible());
+        EXPECT_FALSE(session.wait_exit(still_running).has_value()) << "open until closed";
+
+        session.send(alt_f4);
+        ASSERT_EQ(session.wait_exit(), 1);
+        expect_terminal_given_back(session);
+    }
+}
+
+// A terminal that goes away closes the window: a running program ends with 255, an ended one
+// with the status it had.
+TEST(Mirtcwin, AHangUpClosesTheWindow) {
+    struct Case {
+        const char* label;
+        std::string_view before;
+        int status;
+    };
+    const Case cases[] = {
+        {"at the prompt", "", 255},
+        {"inactive after Escape", escape, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ScratchDirectory directory;
+        directory.write("mirt.dta", many_lines());
+        PtySession session(options_in(directory));
+        ASSERT_TRUE(session.wait_until(shows_prompt));
+        if (!c.before.empty()) {
+            session.send(c.before);
+            ASSERT_TRUE(session.wait_until(is_inactive));
+        }
+        session.hang_up();
+        EXPECT_EQ(session.wait_exit(), c.status);
+    }
+}
+
+TEST(Mirtcwin, AlsoASignalGivesTheTerminalBack) {
+    ScratchDirectory directory;
+    directory.write("mirt.dta", many_lines());
+    PtySession session(options_in(directory));
+    ASSERT_TRUE(session.wait_until(shows_prompt));
+    session.signal(SIGTERM);
+    ASSERT_EQ(session.wait_exit(), 128 + SIGTERM);
+    expect_terminal_given_back(session);
+}
+
+// A terminal smaller than the window shows part of it: the view follows the cursor, so the
+// prompt is in view, and the view keys move it over the rest of the page.
+TEST(Mirtcwin, ASmallTerminalShowsTheViewThatFollowsTheCursor) {
+    ScratchDirectory directory;
+    directory.write("mirt.dta", one_line);
+    PtySession session(options_in(directory, 40, 10));
+    const std::string line_start = std::string(one_line_indent, ' ') + "the onl";
+    const auto prompt_in_last_row = [](const TerminalScreen& screen) {
+        return shows_prompt_at(screen, 9);
+    };
+    ASSERT_TRUE(session.wait_until(prompt_in_last_row)) << session.screen().dump();
+    for (int row = 0; row < 9; ++row) {
+        EXPECT_EQ(session.screen().row_text(row), line_start) << "row " << row;
+    }
+
+    struct Step {
+        const char* key;
+        const char* label;
+        std::string first_row;
+        std::string last_row;
+        int caret_column;  // in the last row; -1 when the caret is out of view
+    };
+    const Step steps[] = {
+        {"\x1b[A", "Up: one row up, the prompt below the view", line_start, line_start, -1},
+        {"\x1b[B", "Down: back to the prompt", line_start, "more?", 5},
+        {"\x1b[C\x1b[C\x1b[C\x1b[C\x1b[C", "Right five times: more of the line",
+         std::string(one_line_indent - 5, ' ') + "the only lin", "", 0},
+        {"\x1b[H", "Home: the top left", line_start, line_start, -1},
+        {"\x1b[F", "End: the bottom left, with the prompt", line_start, "more?", 5},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.label);
+        session.send(step.key);
+        session.settle();
+        const TerminalScreen& screen = session.screen();
+        EXPECT_EQ(screen.row_text(0), step.first_row) << screen.dump();
+        EXPECT_EQ(screen.row_text(9), step.last_row);
+        EXPECT_EQ(screen.cursor_visible(), step.caret_column >= 0);
+        if (step.caret_column >= 0) {
+            EXPECT_EQ(screen.cursor_column(), step.caret_column);
+            EXPECT_EQ(screen.cursor_row(), 9);
+        }
+    }
+    EXPECT_FALSE(session.wait_exit(still_running).has_value()) << "view keys answer no prompt";
+
+    session.send(escape);
+    ASSERT_TRUE(session.wait_until(is_inactive));
+    session.send(alt_f4);
+    EXPECT_EQ(session.wait_exit(), 0);
+}
+
+TEST(Mirtcwin, AResizedTerminalShowsTheWindowAtItsNewSizeWhileAKeyIsAwaited) {
+    ScratchDirectory directory;
+    directory.write("mirt.dta", one_line);
+    PtySession session(options_in(directory, 40, 10));
+    ASSERT_TRUE(session.wait_until([](const TerminalScreen& s) { return shows_prompt_at(s, 9); }));
+    const std::string line = std::string(one_line_indent, ' ') + "the only line";
+
+    session.resize(80, 25);
+    ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
+    for (int row = 0; row < 24; ++row) EXPECT_EQ(session.screen().row_text(row), line);
+
+    // Smaller again: the view keeps its top left, and End brings the prompt back.
+    session.resize(60, 20);
+    ASSERT_TRUE(session.wait_until([&](const TerminalScreen& s) {
+        return s.row_text(19) == line && !s.cursor_visible();
+    })) << session.screen().dump();
+    session.send("\x1b[F");
+    EXPECT_TRUE(session.wait_until([](const TerminalScreen& s) { return shows_prompt_at(s, 19); }))
+        << session.screen().dump();
+}
+
+struct Finished {
+    int status = -1;
+    std::string error_output;
+};
+
+// Runs the program in a session of its own with /dev/null for its standard input and output:
+// no terminal at all, and no desktop either.
+Finished run_without_terminal(const ScratchDirectory& directory) {
+    std::array<int, 2> error_pipe{};
+    if (::pipe(error_pipe.data()) != 0) return {};
+    const std::string program = testing_support::build_path("mirtcwin");
+    char* const arguments[] = {const_cast<char*>(program.c_str()), nullptr};
+    char* const environment[] = {nullptr};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::setsid();
+        const int nothing = ::open("/dev/null", O_RDWR);
+        ::dup2(nothing, STDIN_FILENO);
+        ::dup2(nothing, STDOUT_FILENO);
+        ::dup2(error_pipe[1], STDERR_FILENO);
+        if (::chdir(directory.path().c_str()) == 0)
+            ::execve(program.c_str(), arguments, environment);
+        ::_exit(127);
+    }
+    ::close(error_pipe[1]);
+    Finished finished;
+    std::array<char, 256> buffer;
+    ssize_t count = 0;
+    while ((count = ::read(error_pipe[0], buffer.data(), buffer.size())) > 0) {
+        finished.error_output.append(buffer.data(), static_cast<std::size_t>(count));
+    }
+    ::close(error_pipe[0]);
+    int wait_status = 0;
+    ::waitpid(child, &wait_status, 0);
+    finished.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
+    return finished;
+}
+
+TEST(Mirtcwin, WithoutADisplayOrATerminalItSaysSoAndEndsWithStatus1) {
+    ScratchDirectory directory;
+    directory.write("mirt.dta", many_lines());
+    const Finished finished = run_without_terminal(directory);
+    EXPECT_EQ(finished.status, 1);
+    EXPECT_EQ(finished.error_output, "mirtcwin: no display and no terminal for the text window\n");
+}
+
+}  // namespace

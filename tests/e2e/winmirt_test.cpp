@@ -1,0 +1,168 @@
+// winmirt as a user meets it in a terminal without a desktop: its own reader, its 24-row pages,
+// its inactive end, and its runtime error report.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "tests/support/pty_session.hpp"
+#include "tests/support/scratch_directory.hpp"
+
+namespace {
+
+using testing_support::PtyOptions;
+using testing_support::PtySession;
+using testing_support::ScratchDirectory;
+using testing_support::TerminalScreen;
+
+constexpr std::string_view alt_f4 = "\x1b[1;3S";
+constexpr std::chrono::milliseconds still_running(200);
+
+PtyOptions options_in(const ScratchDirectory& directory) {
+    PtyOptions options;
+    options.program = testing_support::build_path("winmirt");
+    options.working_directory = directory.path();
+    return options;
+}
+
+std::string program_path() {
+    return std::filesystem::canonical(testing_support::build_path("winmirt"))
+        .string()
+        .substr(0, 79);
+}
+
+bool is_inactive(const TerminalScreen& screen) {
+    return screen.title() == "(Inactive " + program_path() + ")";
+}
+
+bool shows_prompt(const TerminalScreen& screen) {
+    return screen.row_text(24) == "more?" && screen.cursor_row() == 24 &&
+           screen.cursor_column() == 5;
+}
+
+// 100 distinct lines of 10 characters with CR LF line ends: the indent is 35.
+std::string hundred_lines() {
+    std::string text;
+    for (int i = 1; i <= 100; ++i) text += "verse " + std::to_string(1000 + i) + "\r\n";
+    return text;
+}
+
+TEST(Winmirt, ShowsPagesOf24RowsAndEndsInAnEmptyInactiveWindow) {
+    ScratchDirectory directory;
+    directory.write("mirt.dta", hundred_lines() + "verse 9999\r\n");
+    PtySession session(options_in(directory));
+    ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
+    EXPECT_EQ(session.screen().title(), program_path());
+    for (int page = 0; page < 3; ++page) {
+        SCOPED_TRACE(testing::Message() << "page " << page);
+        session.settle();
+        for (int row = 0; row < 24; ++row) {
+            const std::string text = session.screen().row_text(row);
+            EXPECT_EQ(text.substr(0, 42), std::string(35, ' ') + "verse 1")
+                << session.screen().dump();
+            EXPECT_EQ(text.size(), 45u) << "row " << row;
+        }
+        const std::size_t before = session.output().size();
+        session.send(page == 0 ? "x" : "\r");
+        ASSERT_TRUE(session.wait_until([&](const TerminalScreen& screen) {
+            return session.output().size() > before && shows_prompt(screen);
+        }));
+    }
+    session.send("\x1b");
+    ASSERT_TRUE(session.wait_until(is_inactive)) << session.screen().title();
+    for (int row = 0; row < 25; ++row) EXPECT_EQ(session.screen().row_text(row), "");
+    EXPECT_FALSE(session.wait_exit(still_running).has_value()) << "the window stays until closed";
+    session.send("q\x03");
+    EXPECT_FALSE(session.wait_exit(still_running).has_value())
+        << "an inactive window reads no keys";
+    session.send(alt_f4);
+    EXPECT_EQ(session.wait_exit(), 0);
+}
+
+TEST(Winmirt, StoredLinesGoToTheWindowAsTheyAre) {
+    struct Case {
+        const char* label;
+        std::string verse;
+        std::string row;  // what every row of the page shows
+    };
+    const Case cases[] = {
+        {"one line", "only\r\n", std::string(38, ' ') + "only"},
+        {"no line stored", "", ""},
+        {"LF alone is text, and the window ignores it", "ab\ncd\n", std::string(37, ' ') + "abcd"},
+        {"TAB and other control bytes show nothing",
+         "a\tb\x01"
+         "c\r\n",
+         std::string(37, ' ') + "abc"},
+        {"a backspace erases the character before it", "abX\bc\r\n", std::string(37, ' ') + "abc"},
+        {"a long line keeps 80 bytes", std::string(120, 'w') + "\r\n", " " + std::string(79, 'w')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ScratchDirectory directory;
+        directory.write("mirt.dta", c.verse);
+        PtySession session(options_in(directory));
+        ASSERT_TRUE(session.wait_for_text("more?")) << session.screen().dump();
+        session.settle();
+        EXPECT_EQ(session.screen().row_text(0), c.row) << session.screen().dump();
+        EXPECT_EQ(session.screen().row_text(10), c.row);
+        session.send("\x1b");
+        ASSERT_TRUE(session.wait_until(is_inactive));
+        session.send(alt_f4);
+        EXPECT_EQ(session.wait_exit(), 0);
+    }
+}
+
+TEST(Winmirt, AMissingVerseFileIsReportedInTheWindowWithoutWaitingForAKey) {
+    for (const bool as_directory : {false, true}) {
+        SCOPED_TRACE(as_directory ? "a directory named mirt.dta" : "no mirt.dta");
+        ScratchDirectory directory;
+        if (as_directory) ::mkdir((directory.path() + "/mirt.dta").c_str(), 0755);
+        PtySession session(options_in(directory));
+        ASSERT_TRUE(session.wait_until(is_inactive)) << session.screen().dump();
+        EXPECT_EQ(session.screen().row_text(0), "File not found");
+        EXPECT_EQ(session.screen().row_text(1), "");
+        EXPECT_FALSE(session.wait_exit(still_running).has_value());
+        session.send(alt_f4);
+        EXPECT_EQ(session.wait_exit(), 1);
+    }
+}
+
+TEST(Winmirt, AReadErrorAfterTheOpenEndsThroughTheRuntimeErrorReport) {
+    ScratchDirectory directory;
+    // Reading a process's own memory at offset 0 fails with EIO, though the open works.
+    ASSERT_EQ(::symlink("/proc/self/mem", (directory.path() + "/mirt.dta").c_str()), 0);
+    PtySession session(options_in(directory));
+    EXPECT_EQ(session.wait_exit(), 5);
+    EXPECT_EQ(session.screen().row_text(0), "Runtime error 005 at 0001:0000.");
+    EXPECT_NE(session.screen().title(), "(Inactive " + program_path() + ")")
+        << "no window was ever shown";
+}
+
+TEST(Winmirt, CtrlCEndsWith255AndLeavesThePageInTheInactiveWindow) {
+    ScratchDirectory directory;
+    directory.write("mirt.dta", hundred_lines());
+    PtySession session(options_in(directory));
+    ASSERT_TRUE(session.wait_until(shows_prompt));
+    session.send("\x03");
+    ASSERT_TRUE(session.wait_until(is_inactive));
+    EXPECT_EQ(session.screen().row_text(24), "more?") << "the window keeps what it shows";
+    session.send(alt_f4);
+    EXPECT_EQ(session.wait_exit(), 255);
+}
+
+TEST(Winmirt, AnEscapeTypedAheadEndsTheRunAfterThePageItArrivesDuring) {
+    ScratchDirectory directory;
+    directory.write("mirt.dta", hundred_lines());
+    PtySession session(options_in(directory));
+    ASSERT_TRUE(session.wait_until(shows_prompt));
+    session.send("ab");
+    session.send("\x1b");
+    ASSERT_TRUE(session.wait_until(is_inactive));
+    session.send(alt_f4);
+    EXPECT_EQ(session.wait_exit(), 0);
+}
+
+}  // namespace

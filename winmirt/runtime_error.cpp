@@ -1,0 +1,29 @@
+#include "winmirt/runtime_error.hpp"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "console/terminal/fd_stream_buf.hpp"
+#include "console/window/desktop_device.hpp"
+
+namespace winmirt {
+
+std::string runtime_error_text(int error_number, LoadStep step, std::uint64_t position) {
+    char text[64];
+    std::snprintf(text, sizeof text, "Runtime error %03d at %04X:%04X.", error_number % 1000,
+                  static_cast<unsigned>(step), static_cast<unsigned>(position & 0xFFFF));
+    return text;
+}
+
+void runtime_error(int error_number, LoadStep step, std::uint64_t position) {
+    const std::string text = runtime_error_text(error_number, step, position);
+    // The report goes past the text window, which does not exist yet and must not appear.
+    if (!console::window::show_error_box("Error", text)) {
+        console::terminal::write_all(STDERR_FILENO, text + "\r\n");
+    }
+    std::exit(error_number);
+}
+
+}  // namespace winmirt

@@ -1,0 +1,36 @@
+#include "winmirt/verse.hpp"
+
+#include <cstdlib>
+#include <iostream>
+
+#include "core/byte_source.hpp"
+#include "core/eighty_column_reader.hpp"
+#include "core/prep.hpp"
+#include "winmirt/runtime_error.hpp"
+
+namespace winmirt {
+
+core::EightyColumnStore lines;
+core::EightyColumnGenerator generator;
+bool nomore = false;
+
+void loadverse() {
+    lines.lncntr = 1;
+    lines.howwide = 1;
+    nomore = false;
+    const int fd = core::open_for_reading(core::verse_file_name);
+    if (fd < 0) {
+        std::cout << "File not found\r\n" << std::flush;
+        std::exit(1);
+    }
+    core::FileSource file(fd);
+    if (const int error = core::load_eighty_column_lines(file, lines); error != 0) {
+        runtime_error(error, LoadStep::reading, file.position());
+    }
+    if (const int error = file.close(); error != 0) {
+        runtime_error(error, LoadStep::closing, file.position());
+    }
+    core::seed_from_time_of_day(generator);
+}
+
+}  // namespace winmirt
