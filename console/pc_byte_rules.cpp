@@ -11,51 +11,42 @@ constexpr unsigned char line_feed = 10;
 constexpr unsigned char carriage_return = 13;
 constexpr int tab_width = 8;
 
-}  // namespace
-
-void write_library(Screen& screen, unsigned char byte) {
+// The control bytes both writers treat alike. False for a byte that is placed in a cell.
+bool apply_control(Screen& screen, unsigned char byte) {
     switch (byte) {
         case carriage_return:
             screen.carriage_return();
-            break;
+            return true;
         case line_feed:
             screen.line_feed();
-            break;
+            return true;
         case back_space:
             screen.back_space();
-            break;
+            return true;
         case bell:
             screen.ring();
-            break;
+            return true;
         default:
-            screen.place(byte);
-            break;
+            return false;
     }
 }
 
+}  // namespace
+
+void write_library(Screen& screen, unsigned char byte) {
+    if (!apply_control(screen, byte)) screen.place(byte);
+}
+
+// The console device expands a tab into blanks up to the next tab stop, at least one.
 void write_device(Screen& screen, unsigned char byte) {
-    switch (byte) {
-        case carriage_return:
-            screen.carriage_return();
-            break;
-        case line_feed:
-            screen.line_feed();
-            break;
-        case back_space:
-            screen.back_space();
-            break;
-        case bell:
-            screen.ring();
-            break;
-        case tab:
-            do {
-                screen.place_keeping_attribute(' ');
-            } while (screen.cursor().column % tab_width != 0);
-            break;
-        default:
-            screen.place_keeping_attribute(byte);
-            break;
+    if (apply_control(screen, byte)) return;
+    if (byte != tab) {
+        screen.place_keeping_attribute(byte);
+        return;
     }
+    do {
+        screen.place_keeping_attribute(' ');
+    } while (screen.cursor().column % tab_width != 0);
 }
 
 void write_line_end(Screen& screen) {

@@ -1,32 +1,27 @@
 // mirtc: pages of randomly drawn verse lines through standard output, in the screen's own
 // colours, until Escape. With keys piped in and the pages redirected it is a batch tool.
 #include <cstdint>
-#include <iomanip>
 #include <iostream>
 
 #include "console/conio.hpp"
 #include "console/terminal/pc_terminal.hpp"
 #include "core/draw.hpp"
-#include "core/indent.hpp"
 #include "core/line_store.hpp"
+#include "core/page.hpp"
 #include "core/prep.hpp"
 
 namespace mirtc {
 
 constexpr std::int16_t lines_per_page = 24;
-constexpr int escape = 27;
-constexpr int extended_key = 0;
 
 void loop() {
     console::clrscr();
     for (std::int16_t i = 0; i < lines_per_page; ++i) {
-        const std::string_view line = core::drawline();
-        std::cout << std::setw(core::indent_field_width()) << " " << line << std::endl;
+        core::write_indented(std::cout, core::drawline(), core::store.howwide);
+        std::cout << std::endl;
     }
     std::cout << "more?";
-    int ch = console::getch();
-    if (ch == extended_key) ch = console::getch();
-    if (ch == escape) core::nomore = 1;
+    if (core::answered_escape()) core::nomore = 1;
 }
 
 int main() {

@@ -1,14 +1,12 @@
 // mirtcolor: pages of randomly drawn verse lines on the PC text screen, each page in a new
 // colour pair, until Escape.
 #include <cstdint>
-#include <iomanip>
 
-#include "console/conio.hpp"
 #include "console/pc_stream.hpp"
 #include "console/terminal/pc_terminal.hpp"
 #include "core/draw.hpp"
-#include "core/indent.hpp"
 #include "core/line_store.hpp"
+#include "core/page.hpp"
 #include "core/prep.hpp"
 
 namespace mirtcolor {
@@ -16,8 +14,6 @@ namespace mirtcolor {
 using console::scrn;
 
 constexpr int lines_per_page = 25;
-constexpr int escape = 27;
-constexpr int extended_key = 0;
 
 // Picks a page's colours: a background from 0 to 7 and a foreground from 0 to 14, drawn again
 // while the two are the same colour.
@@ -35,12 +31,11 @@ void loop() {
     setcolors();
     scrn << console::clrscr;
     for (int line = 0; line < lines_per_page; ++line) {
-        scrn << std::setw(core::indent_field_width()) << " " << core::drawline() << '\n';
+        core::write_indented(scrn, core::drawline(), core::store.howwide);
+        scrn << '\n';
     }
     scrn << "more?";
-    int ch = console::getch();
-    if (ch == extended_key) ch = console::getch();
-    if (ch == escape) core::nomore = 1;
+    if (core::answered_escape()) core::nomore = 1;
 }
 
 int main() {

@@ -2,31 +2,26 @@
 // Escape. Standard output and standard error are the window; after the run the window stays,
 // inactive, until the user closes it.
 #include <cstdint>
-#include <iomanip>
 #include <iostream>
 
 #include "console/conio.hpp"
 #include "console/window/window_start.hpp"
 #include "core/draw.hpp"
-#include "core/indent.hpp"
 #include "core/line_store.hpp"
+#include "core/page.hpp"
 #include "core/prep.hpp"
 
 namespace mirtcwin {
 
 constexpr std::int16_t lines_per_page = 25;
-constexpr int escape = 27;
-constexpr int extended_key = 0;
 
 void loop() {
     for (std::int16_t i = 0; i < lines_per_page; ++i) {
-        const std::string_view line = core::drawline();
-        std::cout << std::setw(core::indent_field_width()) << " " << line << std::endl;
+        core::write_indented(std::cout, core::drawline(), core::store.howwide);
+        std::cout << '\n';
     }
     std::cout << "more?";
-    int ch = console::getch();
-    if (ch == extended_key) ch = console::getch();
-    if (ch == escape) core::nomore = 1;
+    if (core::answered_escape()) core::nomore = 1;
 }
 
 int main() {

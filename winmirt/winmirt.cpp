@@ -1,13 +1,12 @@
 // winmirt: pages of randomly drawn verse lines in a text window, read by its own 80-column
 // reader, until Escape.
 #include <cstdint>
-#include <iomanip>
 #include <iostream>
 #include <string_view>
 
 #include "console/conio.hpp"
 #include "console/window/window_start.hpp"
-#include "core/indent.hpp"
+#include "core/page.hpp"
 #include "winmirt/verse.hpp"
 
 namespace winmirt {
@@ -24,8 +23,8 @@ void showpage() {
     for (std::int16_t row = 1; row <= rows_per_page; ++row) {
         const auto drawn = generator.draw_below(static_cast<std::uint16_t>(lines.lncntr - 1));
         const int slot = drawn + 1;
-        std::cout << std::setw(core::indent_field_width(lines.howwide)) << " " << lines.text(slot)
-                  << line_end << std::flush;
+        core::write_indented(std::cout, lines.text(slot), lines.howwide);
+        std::cout << line_end << std::flush;
     }
     std::cout << "more?" << std::flush;
     if (console::getch() == escape) nomore = true;
