@@ -6,6 +6,9 @@ packages=(
   g++ cmake ninja-build pkg-config
   googletest libgtest-dev
   libvterm-dev
+  libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core
+  xvfb openbox wmctrl xdotool x11-apps imagemagick
+  dpkg-dev man-db desktop-file-utils
 )
 
 missing=()

@@ -1,0 +1,183 @@
+#!/usr/bin/env bash
+# Makes the README's pictures: a real screenshot of each program the build has, on the sample
+# verse, on an X server of its own (Xvfb with the openbox window manager). The terminal programs
+# run in xterm, the windowed ones in their desktop window. Writes docs/<program>.png.
+#
+#   docs/screenshots.sh [BUILD_DIR]
+#
+# Without BUILD_DIR the release preset is built first and its programs are shown.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source_dir=$PWD
+
+# --- What the pictures need -------------------------------------------------------------------
+packages=(xvfb xterm openbox imagemagick xdotool fonts-dejavu-core)
+missing=()
+for package in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+        missing+=("$package")
+done
+if [ ${#missing[@]} -ne 0 ]; then
+    if [ "$(id -u)" -eq 0 ]; then
+        as_root=()
+    elif command -v sudo >/dev/null; then
+        as_root=(sudo)
+    else
+        echo "screenshots: install these packages first: ${missing[*]}" >&2
+        exit 1
+    fi
+    echo "screenshots: installing ${missing[*]}"
+    "${as_root[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq "${missing[@]}" >/dev/null
+fi
+
+if [ $# -ge 1 ]; then
+    build_dir=$(realpath "$1")
+else
+    cmake --preset release >/dev/null
+    cmake --build --preset release
+    build_dir=$source_dir/build/release
+fi
+
+scratch=$(mktemp -d)
+started=()
+cleanup() {
+    for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+# --- The X server -------------------------------------------------------------------------------
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$scratch/display" 2>/dev/null &
+started+=($!)
+for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
+[ -s "$scratch/display" ] || { echo "screenshots: Xvfb did not start" >&2; exit 1; }
+DISPLAY=":$(cat "$scratch/display")"
+export DISPLAY
+unset WAYLAND_DISPLAY
+openbox >/dev/null 2>&1 &
+started+=($!)
+sleep 1
+
+# A window's picture once it has stopped changing: the same in three captures in a row.
+capture_when_still() {
+    local window=$1 picture=$2 previous="" same=0 current
+    for _ in $(seq 100); do
+        sleep 0.3
+        import -frame -window "$window" "$scratch/capture.png" 2>/dev/null || continue
+        current=$(md5sum <"$scratch/capture.png")
+        if [ "$current" = "$previous" ]; then
+            same=$((same + 1))
+            if [ "$same" -ge 2 ]; then
+                cp "$scratch/capture.png" "$picture"
+                return 0
+            fi
+        else
+            same=0
+            previous=$current
+        fi
+    done
+    echo "screenshots: the window never stood still" >&2
+    return 1
+}
+
+# The first window of a process, once it is mapped. A search fails when a window it looks at goes
+# away meanwhile, so it is tried again.
+window_of() {
+    local window
+    for _ in $(seq 100); do
+        window=$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -n 1) || true
+        if [ -n "$window" ]; then
+            echo "$window"
+            return 0
+        fi
+        sleep 0.2
+    done
+    echo "screenshots: process $1 shows no window" >&2
+    return 1
+}
+
+# Ends a program this script started, and waits until its windows are gone.
+finish() {
+    kill "$1"
+    wait "$1" 2>/dev/null || true
+}
+
+# The window's next picture that differs from the one in previous.png.
+capture_change() {
+    local window=$1 previous picture=$2
+    previous=$(md5sum <"$scratch/previous.png")
+    for _ in $(seq 20); do
+        capture_when_still "$window" "$picture"
+        [ "$(md5sum <"$picture")" != "$previous" ] && return 0
+    done
+    echo "screenshots: the window did not change" >&2
+    return 1
+}
+
+# Keeps the picture small: no metadata, 64 colours (text in two colours needs no more), the best
+# compression.
+store() {
+    convert "$1" -strip -dither None -colors 64 -define png:compression-level=9 \
+        "PNG8:$source_dir/docs/$2.png"
+    echo "screenshots: docs/$2.png"
+}
+
+# --- The terminal programs, in xterm --------------------------------------------------------------
+# The PC text screen's own 16 colours, so the pages look as they would on one.
+vga=(000000 aa0000 00aa00 aa5500 0000aa aa00aa 00aaaa aaaaaa
+     555555 ff5555 55ff55 ffff55 5555ff ff55ff 55ffff ffffff)
+xterm_colours=()
+for i in "${!vga[@]}"; do xterm_colours+=(-xrm "XTerm*color$i: #${vga[$i]}"); done
+
+shoot_in_xterm() {
+    local program=$1
+    # The program starts once the empty terminal has been captured, so the picture taken after it
+    # differs from that one only when the program has drawn.
+    mkfifo "$scratch/go"
+    # shellcheck disable=SC2016 # the inner shell expands its own arguments
+    LC_ALL=C.UTF-8 xterm -T "$program" -geometry 80x25 -fa 'DejaVu Sans Mono' -fs 11 \
+        -bg black -fg '#aaaaaa' -cr '#aaaaaa' +sb -b 4 "${xterm_colours[@]}" \
+        -e sh -c 'read go < "$1"; cd "$2" && exec "$3"' sh "$scratch/go" \
+        "$source_dir/examples" "$build_dir/$program/$program" &
+    local terminal=$!
+    started+=("$terminal")
+    local window
+    window=$(window_of "$terminal")
+    capture_when_still "$window" "$scratch/previous.png"
+    echo >"$scratch/go"
+    rm "$scratch/go"
+    capture_change "$window" "$scratch/page.png"
+    # mirtcolor's colours change every page: the picture shows the first page whose background
+    # is not black, since a black one looks like any terminal. The cell at the left edge of the
+    # tenth row is blank, so it shows the background.
+    if [ "$program" = mirtcolor ]; then
+        for _ in $(seq 8); do
+            [ "$(convert "$scratch/page.png" -format '%[hex:p{8,200}]' info:)" != 000000 ] && break
+            cp "$scratch/page.png" "$scratch/previous.png"
+            xdotool windowfocus --sync "$window" key space
+            capture_change "$window" "$scratch/page.png"
+        done
+    fi
+    store "$scratch/page.png" "$program"
+    finish "$terminal"
+}
+
+# --- The windowed programs, in their desktop window ----------------------------------------------
+shoot_in_window() {
+    local program=$1
+    (cd "$source_dir/examples" && exec "$build_dir/$program/$program") &
+    local running=$!
+    started+=("$running")
+    local window
+    window=$(window_of "$running")
+    capture_when_still "$window" "$scratch/page.png"
+    store "$scratch/page.png" "$program"
+    finish "$running"
+}
+
+for program in mirtcolor mirtc; do
+    if [ -x "$build_dir/$program/$program" ]; then shoot_in_xterm "$program"; fi
+done
+if [ -x "$build_dir/mirtcwin/mirtcwin" ]; then shoot_in_window mirtcwin; fi
+if [ -x "$build_dir/winmirt/winmirt" ]; then shoot_in_window winmirt; fi

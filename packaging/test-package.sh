@@ -1,0 +1,170 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a build tree, checks its control fields and file list, unpacks
+# it into a scratch root and uses what it installed: the man pages, the menu entries, and mirtc
+# in batch mode on the installed sample verse.
+#
+#   test-package.sh CPACK BUILD_DIR SOURCE_DIR VERSION PROGRAM...
+#
+# Exits 0 when all is right, 1 on the first fault, 77 (skipped) when the Debian tools are absent.
+set -euo pipefail
+
+cpack=$1 build_dir=$2 source_dir=$3 version=$4
+shift 4
+programs=("$@")
+
+for tool in dpkg dpkg-deb dpkg-shlibdeps man; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "skipped: $tool is not installed"
+        exit 77
+    fi
+done
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+# --- Build ------------------------------------------------------------------------------------
+if ! "$cpack" -G DEB --config "$build_dir/CPackConfig.cmake" -B "$scratch/out" \
+    >"$scratch/cpack.log" 2>&1; then
+    cat "$scratch/cpack.log" >&2
+    echo "FAIL: cpack could not build the package" >&2
+    exit 1
+fi
+deb="$scratch/out/mirt_${version}_$(dpkg --print-architecture).deb"
+if [ ! -f "$deb" ]; then
+    ls "$scratch/out" >&2
+    echo "FAIL: no package named $(basename "$deb")" >&2
+    exit 1
+fi
+
+# --- Control fields ---------------------------------------------------------------------------
+field() { dpkg-deb --field "$deb" "$1"; }
+[ "$(field Package)" = mirt ] || fail "Package is '$(field Package)'"
+[ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)', not $version"
+[ "$(field Section)" = games ] || fail "Section is '$(field Section)'"
+[[ "$(field Maintainer)" =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>$ ]] ||
+    fail "Maintainer '$(field Maintainer)' is not 'name <e-mail>'"
+# The shared-library dependencies come from the binaries themselves, so libc6 is always among them.
+[[ "$(field Depends)" =~ (^|, )libc6\  ]] || fail "Depends '$(field Depends)' lacks libc6"
+[ -n "$(field Description | head -n 1)" ] || fail "the Description has no summary line"
+[ "$(field Description | wc -l)" -gt 1 ] || fail "the Description has no long text"
+
+# --- File list --------------------------------------------------------------------------------
+dpkg-deb --contents "$deb" >"$scratch/contents"
+expected=(
+    ./usr/share/mirt/mirt.dta
+    ./usr/share/icons/hicolor/scalable/apps/mirt.svg
+)
+for program in "${programs[@]}"; do
+    expected+=(
+        "./usr/bin/$program"
+        "./usr/share/man/man6/$program.6.gz"
+        "./usr/share/applications/$program.desktop"
+    )
+done
+for path in "${expected[@]}"; do
+    grep -q " $path\$" "$scratch/contents" || fail "the package lacks $path"
+done
+for program in "${programs[@]}"; do
+    grep -Eq "^-rwxr-xr-x root/root .* \./usr/bin/$program\$" "$scratch/contents" ||
+        fail "/usr/bin/$program is not an executable owned by root"
+done
+awk '$6 !~ /^\.\/(usr\/.*)?$/ { print "FAIL: outside /usr: " $6; bad = 1 } END { exit bad }' \
+    "$scratch/contents" >&2 || failures=$((failures + 1))
+
+# --- Unpacked -----------------------------------------------------------------------------------
+root="$scratch/root"
+dpkg -x "$deb" "$root"
+cmp -s "$root/usr/share/mirt/mirt.dta" "$source_dir/examples/mirt.dta" ||
+    fail "the installed sample verse differs from examples/mirt.dta"
+
+sections=(NAME SYNOPSIS DESCRIPTION "THE VERSE FILE" KEYS "EXIT STATUS" FILES EXAMPLES "SEE ALSO")
+for program in "${programs[@]}"; do
+    page="$root/usr/share/man/man6/$program.6.gz"
+    [ -f "$page" ] || continue
+    rendered=$(MANWIDTH=80 man --warnings -l "$page" 2>"$scratch/man.err")
+    [ -s "$scratch/man.err" ] && fail "man $program warns: $(cat "$scratch/man.err")"
+    for section in "${sections[@]}"; do
+        grep -q "^$section\$" <<<"$rendered" || fail "man $program has no $section section"
+    done
+    # The installed page names the installed sample verse, not a placeholder.
+    grep -q "/usr/share/mirt/mirt\.dta" <<<"$rendered" ||
+        fail "man $program does not name /usr/share/mirt/mirt.dta"
+    grep -q "@" <<<"$rendered" && fail "man $program has an unfilled @...@ place"
+    lexgrog "$page" | grep -q ": \"$program - " || fail "man $program has no whatis line"
+done
+
+for program in "${programs[@]}"; do
+    entry="$root/usr/share/applications/$program.desktop"
+    [ -f "$entry" ] || continue
+    case $program in
+    mirtcwin | winmirt) terminal=false ;;
+    *) terminal=true ;;
+    esac
+    for line in "Exec=/usr/bin/$program" "Path=/usr/share/mirt" "Icon=mirt" \
+        "Terminal=$terminal"; do
+        grep -qx "$line" "$entry" || fail "$program.desktop lacks $line"
+    done
+    grep -Eqx 'Categories=Game;.*' "$entry" || fail "$program.desktop is not in the Game menu"
+    if command -v desktop-file-validate >/dev/null; then
+        desktop-file-validate "$entry" || fail "$program.desktop does not validate"
+    fi
+done
+
+# --- mirtc in batch mode ------------------------------------------------------------------------
+# Without a controlling terminal (setsid) nothing is cleared on the terminal that runs the test.
+mirtc="$root/usr/bin/mirtc"
+status=0
+(cd "$root/usr/share/mirt" && printf 'a\033' | setsid --wait "$mirtc" >"$scratch/pages.txt") ||
+    status=$?
+[ "$status" -eq 0 ] || fail "installed mirtc ended with status $status after Escape"
+
+# Two pages of 24 lines with CR LF; the first prompt stands in front of the second page's first
+# line and the last one ends the file. Every line is the block's indent and a line of the verse,
+# which mirtc reads without its carriage returns.
+awk -v verse="$root/usr/share/mirt/mirt.dta" '
+    BEGIN {
+        while ((getline line < verse) > 0) {
+            gsub(/\r/, "", line)
+            known[line] = 1
+            if (length(line) > widest) widest = length(line)
+        }
+        for (n = int((80 - widest) / 2); length(indent) < n || indent == ""; ) indent = indent " "
+        RS = "\r\n"
+    }
+    {
+        text = $0
+        if (NR == 25) {
+            if (substr(text, 1, 5) != "more?") { print "line 25 lacks the prompt"; bad = 1 }
+            text = substr(text, 6)
+        }
+        if (NR == 49) {
+            if (text != "more?") { print "the file does not end with the prompt"; bad = 1 }
+            next
+        }
+        if (substr(text, 1, length(indent)) != indent || !(substr(text, length(indent) + 1) in known)) {
+            print "line " NR " is not an indented verse line: " text; bad = 1
+        }
+    }
+    END {
+        if (NR != 49) { print NR " records, not 48 lines and the last prompt"; bad = 1 }
+        exit bad
+    }' "$scratch/pages.txt" >&2 || fail "the batch pages of the installed mirtc are wrong"
+
+mkdir "$scratch/empty"
+status=0
+(cd "$scratch/empty" && setsid --wait "$mirtc" </dev/null >/dev/null 2>"$scratch/error.txt") ||
+    status=$?
+[ "$status" -eq 1 ] || fail "installed mirtc without mirt.dta ended with $status, not 1"
+grep -q "Could not open mirt.dta" "$scratch/error.txt" ||
+    fail "installed mirtc without mirt.dta said: $(cat "$scratch/error.txt")"
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures check(s) failed" >&2
+    exit 1
+fi
+echo "package $(basename "$deb") is right: ${programs[*]}"
