@@ -3,6 +3,7 @@
 // only when it changes something.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -35,6 +36,9 @@ public:
     void erase_line(int background);
     // Blanks the whole terminal in this background; the cursor stays.
     void erase_display(int background);
+
+    // How many bytes the frame has so far.
+    std::size_t size() const { return bytes_.size(); }
 
     // Leaves the cursor visible at the position, rings the bells and returns the frame's bytes.
     std::string finish(Position cursor, std::uint64_t bells);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace console::terminal {
 
@@ -10,13 +11,8 @@ namespace {
 // Sending a few unchanged cells again costs less than a cursor move over them.
 constexpr int short_gap = 4;
 
-struct BlankCount {
-    int background = black;
-    int cells = 0;
-};
-
 // The background most blanks of the visible model have: the one to erase the screen with.
-BlankCount most_common_blank(const Screen& model, int columns, int rows) {
+int most_common_blank(const Screen& model, int columns, int rows) {
     std::array<int, 8> cells{};
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
@@ -24,8 +20,7 @@ BlankCount most_common_blank(const Screen& model, int columns, int rows) {
             if (is_blank(look)) ++cells[static_cast<std::size_t>(look.attribute.background())];
         }
     }
-    const auto most = std::max_element(cells.begin(), cells.end());
-    return {static_cast<int>(most - cells.begin()), *most};
+    return static_cast<int>(std::max_element(cells.begin(), cells.end()) - cells.begin());
 }
 
 Cell blank(int background) {
@@ -49,20 +44,17 @@ std::string Renderer::frame(const Screen& model, int terminal_columns, int termi
     const int rows = geometry.visible_rows();
     writer_.begin(geometry.terminal_columns);
 
-    // A terminal of unknown content starts from an erase; so does a screen of nothing but
-    // blanks of one colour, as after a clear.
-    const BlankCount blanks = most_common_blank(model, columns, rows);
+    const int background = most_common_blank(model, columns, rows);
+    // A terminal of unknown content starts from an erase.
     if (geometry_ != geometry) {
         geometry_ = geometry;
         writer_.forget();
         shown_.resize(static_cast<std::size_t>(columns * rows));
-        erase_display(blanks.background);
-    } else if (blanks.cells == columns * rows &&
-               !std::all_of(shown_.begin(), shown_.end(),
-                            [&](const Cell& cell) { return cell == blank(blanks.background); })) {
-        erase_display(blanks.background);
+        erase_display(background);
+        draw_rows(model);
+    } else {
+        draw_shorter(model, background);
     }
-    for (int row = 0; row < rows; ++row) draw_row(model, row);
 
     const Position cursor{std::min(model.cursor().column, geometry.terminal_columns - 1),
                           std::min(model.cursor().row, geometry.terminal_rows - 1)};
@@ -73,6 +65,28 @@ std::string Renderer::frame(const Screen& model, int terminal_columns, int termi
 
 void Renderer::invalidate() {
     geometry_.reset();
+}
+
+// A frame can change only the cells that differ, or erase the screen to the most common blank
+// and draw every other cell. Erasing wins after a clear, and when a new page comes in new colours
+// (every cell differs then, and the erase leaves the page's blanks already drawn); the shorter
+// of the two frames goes out.
+void Renderer::draw_shorter(const Screen& model, int background) {
+    const FrameWriter writer_before = writer_;
+    const std::vector<Cell> shown_before = shown_;
+    erase_display(background);
+    draw_rows(model);
+    FrameWriter erased_writer = std::exchange(writer_, writer_before);
+    std::vector<Cell> erased_shown = std::exchange(shown_, shown_before);
+    draw_rows(model);
+    if (erased_writer.size() < writer_.size()) {
+        writer_ = std::move(erased_writer);
+        shown_ = std::move(erased_shown);
+    }
+}
+
+void Renderer::draw_rows(const Screen& model) {
+    for (int row = 0; row < geometry_->visible_rows(); ++row) draw_row(model, row);
 }
 
 void Renderer::erase_display(int background) {

@@ -38,6 +38,8 @@ private:
         friend bool operator==(const Geometry&, const Geometry&) = default;
     };
 
+    void draw_shorter(const Screen& model, int background);
+    void draw_rows(const Screen& model);
     void erase_display(int background);
     void draw_row(const Screen& model, int row);
     Cell& shown(int column, int row);

@@ -1,0 +1,226 @@
+#!/usr/bin/env bash
+# The benchmarks: builds the release programs, makes its own verse files, and prints one table of
+# medians over repeated runs, each figure beside the same work done by a peer in the same run.
+# Not part of the test suite: nothing here passes or fails a build.   ./bench/run.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+say() { echo "bench: $*" >&2; }
+
+# ---- Tools: what the build needs, then hyperfine and GNU time; fortune is a peer where it can
+# be had.
+scripts/setup.sh
+as_root=()
+can_install=true
+if [ "$(id -u)" -ne 0 ]; then
+  if command -v sudo >/dev/null 2>&1; then as_root=(sudo); else can_install=false; fi
+fi
+missing=()
+for package in hyperfine time fortune-mod; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+    missing+=("$package")
+done
+if [ ${#missing[@]} -gt 0 ] && $can_install; then
+  say "installing ${missing[*]}"
+  "${as_root[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq "${missing[@]}" >/dev/null
+fi
+for tool in hyperfine /usr/bin/time; do
+  command -v "$tool" >/dev/null || { say "$tool is missing and cannot be installed here"; exit 1; }
+done
+fortune=$(command -v fortune || { [ -x /usr/games/fortune ] && echo /usr/games/fortune; } || true)
+
+# ---- Build: the release preset, with the pseudo-terminal driver.
+cmake --preset release -DMIRT_BENCH=ON >/dev/null
+cmake --build --preset release >/dev/null
+bin=$PWD/build/release
+meter=$bin/bench/pty_meter
+built() { [ -x "$bin/$1/$1" ]; }
+
+# ---- Fixtures: a 98-line verse file (CR LF, lines of 9 to 72 characters), a 1 KB one, and a
+# 1 GiB one that is the 98 lines followed by a hole.
+work=$(mktemp -d)
+xvfb_pid=
+trap 'rm -rf "$work"; [ -z "$xvfb_pid" ] || kill "$xvfb_pid"' EXIT
+mkdir "$work/verse" "$work/small" "$work/big"
+awk 'BEGIN {
+  n = split("the a of in on over under where when slow quiet green grey river hill stone rain " \
+    "wind light dark morning evening sea salt field road window door bread bird birds sky cloud " \
+    "clouds winter summer old young small long empty open silver cold warm night day moon sun " \
+    "ash apple orchard harbour bell bells lamp smoke frost snow leaf leaves shadow garden wall " \
+    "walls and or but still never always again", word, " ")
+  seed = 12345
+  for (i = 0; i < 98; i++) {
+    seed = (seed * 1103515245 + 12345) % 2147483648
+    words = 2 + int(seed / 2147483648 * 13)
+    line = ""
+    for (k = 0; k < words; k++) {
+      seed = (seed * 1103515245 + 12345) % 2147483648
+      w = word[1 + int(seed / 2147483648 * n)]
+      if (length(line) + length(w) + 2 > 72) break
+      line = line == "" ? toupper(substr(w, 1, 1)) substr(w, 2) : line " " w
+    }
+    printf "%s.\r\n", line
+  }
+}' >"$work/verse/mirt.dta"
+awk '{ total += length($0) + 1; if (total > 1024) exit; print }' "$work/verse/mirt.dta" \
+  >"$work/small/mirt.dta"
+cp "$work/verse/mirt.dta" "$work/big/mirt.dta"
+truncate -s 1G "$work/big/mirt.dta"
+{ for _ in $(seq 9999); do printf ' '; done; printf '\033'; } >"$work/keys"
+
+# ---- Measuring. Batch runs have no controlling terminal (setsid), so mirtc's clears go nowhere,
+# and standard input at its end, which ends a run as Escape does.
+median() { sort -g | awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+# hyper DIR HYPERFINE-OPTIONS... -- COMMANDS...: the median seconds of each command, in order.
+hyper() {
+  local dir=$1
+  shift
+  local options=()
+  while [ "$1" != -- ]; do options+=("$1"); shift; done
+  shift
+  (cd "$dir" && setsid -w hyperfine "${options[@]}" --style none --export-csv "$work/times.csv" \
+    "$@" </dev/null >/dev/null)
+  awk -F, 'NR > 1 { print $(NF - 4) }' "$work/times.csv"
+}
+
+# meter DIR MODE COUNT NAME COMMAND...: one figure of the pseudo-terminal driver.
+meter() {
+  local dir=$1 mode=$2 count=$3 name=$4
+  shift 4
+  (cd "$dir" && "$meter" "$mode" "$count" -- "$@") | awk -v name="$name" '$1 == name { print $2 }'
+}
+
+# peak_kb DIR COMMAND...: the median peak resident set, by GNU time, of runs on the terminal.
+peak_kb() {
+  local dir=$1
+  shift
+  rm -f "$work/time.txt"
+  (cd "$dir" && "$meter" session 9 -- /usr/bin/time -a -o "$work/time.txt" -v "$@" >/dev/null)
+  awk '/Maximum resident set size/ { print $NF }' "$work/time.txt" | median
+}
+
+rows=()
+number() { [[ $1 =~ ^[0-9]+(\.[0-9]+)?$ ]]; }
+ratio() { if number "$1" && number "$2"; then awk -v o="$1" -v s="$2" 'BEGIN { printf "%.2f", o / s }'; else echo n/a; fi; }
+# verdict OURS PEERS TEST: yes or no by TEST, an awk condition on o (ours) and r (the ratio);
+# "-" for a figure without a target.
+verdict() {
+  if [ -z "$3" ]; then echo -; return; fi
+  number "$1" && number "$2" || { echo n/a; return; }
+  awk -v o="$1" -v s="$2" "BEGIN { r = o / s; print ($3) ? \"yes\" : \"no\" }"
+}
+# row FIGURE WHAT PROGRAM OURS PEER PEERS TARGET TEST
+row() {
+  rows+=("| $1 | $2 | $3 | $4 | $5 | $6 | $(ratio "$4" "$6") | $7 | $(verdict "$4" "$6" "$8") |")
+}
+
+ms() { awk -v s="$1" 'BEGIN { printf "%.2f", s * 1000 }'; }
+one() { if number "$1"; then awk -v v="$1" 'BEGIN { printf "%.2f", v }'; else echo n/a; fi; }
+
+# 1. One page in batch mode.
+say "1: one page in batch mode"
+fortune_command=()
+[ -n "$fortune" ] && fortune_command=("$fortune")
+mapfile -t times < <(hyper "$work/verse" -N --warmup 20 --runs 500 -- \
+  "$bin/mirtc/mirtc" "shuf -rn 24 mirt.dta" "${fortune_command[@]}")
+page=$(ms "${times[0]}")
+row 1 "one page, batch (ms)" mirtc "$page" "shuf -rn 24" "$(ms "${times[1]}")" "<= 1.3x" "r <= 1.3"
+if [ -n "$fortune" ]; then
+  row 1 "one page, batch (ms)" mirtc "$page" fortune "$(ms "${times[2]}")" "<= 0.5x" "r <= 0.5"
+else
+  row 1 "one page, batch (ms)" mirtc "$page" fortune "n/a" "<= 0.5x" "r <= 0.5"
+fi
+
+# 2. Pages per second in batch mode: 10,000 keys, against the same 240,000 lines from shuf.
+say "2: pages per second"
+mapfile -t times < <(hyper "$work/verse" --warmup 2 --runs 10 -- \
+  "$bin/mirtc/mirtc < $work/keys > /dev/null" "shuf -rn 240000 mirt.dta > /dev/null")
+row 2 "pages per second, batch" mirtc "$(awk -v s="${times[0]}" 'BEGIN { printf "%.0f", 10000 / s }')" \
+  "shuf -rn 240000" "$(awk -v s="${times[1]}" 'BEGIN { printf "%.0f", 10000 / s }')" "-" ""
+
+# 3. Bytes sent to the terminal per page.
+say "3: bytes per page"
+for program in mirtcolor mirtc mirtcwin winmirt; do
+  if built "$program"; then
+    figures=$(cd "$work/verse" && "$meter" pages 30 -- "$bin/$program/$program")
+    sent=$(awk '$1 == "page_bytes" { print $2 }' <<<"$figures")
+    least=$(awk '$1 == "minimum_bytes" { print $2 }' <<<"$figures")
+  else
+    sent="not built yet" least="n/a"
+  fi
+  row 3 "bytes per page, 80x25" "$program" "$sent" "minimum for the changed cells" "$least" \
+    "<= 1.3x" "r <= 1.3"
+done
+
+# 4. Escape to the end of the run on a terminal.
+say "4: Escape to exit"
+peer_escape=$(one "$(meter "$work/verse" session 20 escape_ms bash -c 'printf more?; read -rsn1')")
+for program in mirtcolor mirtc mirtcwin winmirt; do
+  if built "$program"; then
+    took=$(one "$(meter "$work/verse" session 20 escape_ms "$bin/$program/$program")")
+  else
+    took="not built yet"
+  fi
+  row 4 "Escape to end of run (ms)" "$program" "$took" "bash read -n1" "$peer_escape" \
+    "< 40 ms" "o < 40"
+done
+
+# 5. Peak resident memory on a terminal, one page and Escape.
+say "5: peak memory"
+shuf_kb=$(peak_kb "$work/verse" shuf -rn 24 mirt.dta)
+fortune_kb=n/a
+[ -n "$fortune" ] && fortune_kb=$(peak_kb "$work/verse" "$fortune")
+for program in mirtcolor mirtc mirtcwin winmirt; do
+  if built "$program"; then kb=$(peak_kb "$work/verse" "$bin/$program/$program"); else kb="not built yet"; fi
+  row 5 "peak resident memory (KiB)" "$program" "$kb" "shuf -rn 24" "$shuf_kb" "-" ""
+  row 5 "peak resident memory (KiB)" "$program" "$kb" fortune "$fortune_kb" "<= fortune" "r <= 1"
+done
+
+# 6. Start-up with a 1 GiB verse file against a 1 KB one: time to the first page on a terminal.
+say "6: start-up with a 1 GiB verse file"
+for program in mirtcolor mirtc mirtcwin; do
+  if built "$program"; then
+    small=$(one "$(meter "$work/small" session 20 first_page_ms "$bin/$program/$program")")
+    big=$(one "$(meter "$work/big" session 9 first_page_ms "$bin/$program/$program")")
+  else
+    small=n/a big="not built yet"
+  fi
+  row 6 "first page, 1 GiB file (ms)" "$program" "$big" "itself with 1 KB" "$small" \
+    "same within noise (~100x if read)" "r <= 1.5"
+done
+cat_time=$(ms "$(hyper "$work/big" -N --warmup 1 --runs 5 -- "cat mirt.dta")")
+if built winmirt; then
+  big=$(one "$(meter "$work/big" session 3 first_page_ms "$bin/winmirt/winmirt")")
+else
+  big="not built yet"
+fi
+row 6 "first page, 1 GiB file (ms)" winmirt "$big" "cat mirt.dta > /dev/null" "$cat_time" \
+  "<= 2x" "r <= 2"
+
+# 7. The desktop window's first frame, on a virtual X server, against a bare SDL2 window.
+if [ -x "$bin/bench/bare_sdl_window" ] && command -v Xvfb >/dev/null; then
+  say "7: first frame of the desktop window"
+  display=90
+  while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
+  Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
+  frame() { (cd "$work/verse" && DISPLAY=":$display" "$meter" first-frame 9 -- "$@") | awk '$1 == "first_frame_ms" { print $2 }'; }
+  bare=$(one "$(frame "$bin/bench/bare_sdl_window")")
+  for program in mirtcwin winmirt; do
+    if built "$program"; then took=$(one "$(frame "$bin/$program/$program")"); else took="not built yet"; fi
+    row 7 "first desktop frame (ms)" "$program" "$took" "bare SDL2 window" "$bare" "-" ""
+  done
+  kill "$xvfb_pid"
+  xvfb_pid=
+fi
+
+# ---- The table.
+echo "Machine: $(nproc) CPUs, $(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo)," \
+  "Linux $(uname -r); $(date -u +%Y-%m-%d)"
+echo
+echo "| # | figure | program | ours | peer | peer's | ratio | target | met |"
+echo "|---|---|---|---|---|---|---|---|---|"
+printf '%s\n' "${rows[@]}"
