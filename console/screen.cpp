@@ -6,8 +6,8 @@
 namespace console {
 
 Screen::Screen(int width, int height, Attribute attribute)
-    : width_(std::max(width, 1)),
-      height_(std::max(height, 1)),
+    : width_(std::clamp(width, 1, largest_side)),
+      height_(std::clamp(height, 1, largest_side)),
       cells_(static_cast<std::size_t>(width_ * height_), Cell{' ', attribute}),
       attribute_(attribute) {}
 

@@ -19,6 +19,11 @@ struct Position {
 
 class Screen {
 public:
+    // The most columns and rows a screen has. A terminal may report up to 65535 of each: more
+    // cells than memory holds and than an int counts.
+    static constexpr int largest_side = 4096;
+
+    // Each side is clamped to 1 to largest_side.
     Screen(int width, int height, Attribute attribute = light_grey_on_black);
 
     int width() const { return width_; }

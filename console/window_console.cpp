@@ -97,8 +97,11 @@ void WindowConsole::close_requested() {
     window_.close();
 }
 
+// While the program runs, a window made smaller scrolls to the cursor at once, so the caret of
+// an awaited key is never left out of view; an ended program's view stays where it is.
 void WindowConsole::resized(int visible_columns, int visible_rows) {
     window_.set_visible(visible_columns, visible_rows);
+    if (program_running()) window_.follow_cursor();
 }
 
 void WindowConsole::scrolled_to(Position view_origin) {

@@ -40,11 +40,16 @@ int FileSource::close() {
     return result == 0 ? 0 : errno;
 }
 
+// The open does not wait: a FIFO without a writer would otherwise hold the program before its
+// first page, with the keyboard already raw and Ctrl+C only a key. Reads wait as usual, so a FIFO
+// fed by a writer reads its verse and one without reads as empty.
 int open_for_reading(const char* name) {
-    const int fd = ::open(name, O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return -1;
     struct stat status {};
-    if (::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode) || flags < 0 ||
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
         ::close(fd);
         return -1;
     }

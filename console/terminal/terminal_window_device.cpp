@@ -12,6 +12,8 @@ namespace console::terminal {
 
 namespace {
 
+constexpr std::chrono::milliseconds frame_interval{16};
+
 constexpr std::string_view push_title = "\x1b[22;2t";
 constexpr std::string_view pop_title = "\x1b[23;2t";
 constexpr std::string_view enter_window_screen = "\x1b[?1049h";
@@ -82,12 +84,25 @@ void TerminalWindowDevice::create(const TextWindow& window) {
 void TerminalWindowDevice::show(const TextWindow& window) {
     if (window.state() == WindowState::closed) {
         take_down();
-    } else if (window_ != nullptr) {
+        return;
+    }
+    if (window_ == nullptr) return;
+    // A key wait beginning, a new title or a new state is shown at once; output is paced.
+    if (window.reading_key() || window.title() != shown_title_ ||
+        window.state() != WindowState::open) {
+        present(window);
+        return;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (!behind_since_) {
+        behind_since_ = now;
+    } else if (now - *behind_since_ >= frame_interval) {
         present(window);
     }
 }
 
 void TerminalWindowDevice::beep() {
+    present_due_frame();
     write_all(display_fd_, bell);
 }
 
@@ -104,6 +119,7 @@ void TerminalWindowDevice::pump(WindowEvents& events, bool wait) {
             return;
         }
         if (reported || !wait) return;
+        present_due_frame();
         wait_for_input();
     }
 }
@@ -125,6 +141,11 @@ void TerminalWindowDevice::present(const TextWindow& window, std::string_view be
     const auto [columns, rows] = terminal_size(display_fd_);
     bytes += renderer_.frame(window, columns, rows);
     if (!bytes.empty()) write_all(display_fd_, bytes);
+    behind_since_.reset();
+}
+
+void TerminalWindowDevice::present_due_frame() {
+    if (behind_since_ && window_ != nullptr) present(*window_);
 }
 
 void TerminalWindowDevice::take_down() {

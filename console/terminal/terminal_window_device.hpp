@@ -2,9 +2,13 @@
 // screen shows the window's cells from the view origin, and its keys are the window's keys.
 // The window appears on the terminal's alternate screen at its first use, so the user's screen
 // comes back when it is closed. From start to end the terminal is in raw mode and the user's
-// own title waits on the terminal's title stack.
+// own title waits on the terminal's title stack. Like a monitor showing video memory, the
+// terminal shows output at most once a frame interval while it goes on, and at once when a key
+// wait begins or the title or the window's state changes, so a page written at once costs one
+// frame.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,6 +48,7 @@ public:
 
 private:
     void present(const TextWindow& window, std::string_view before = {});
+    void present_due_frame();
     void take_down();
     // Picks up a new terminal size; true when it was reported as a resize.
     bool follow_terminal_size(WindowEvents& events);
@@ -60,6 +65,8 @@ private:
     std::optional<std::string> shown_title_;
     std::pair<int, int> terminal_size_;
     std::pair<int, int> reported_visible_;
+    // Set while the terminal is behind the window, since the first change it has not shown.
+    std::optional<std::chrono::steady_clock::time_point> behind_since_;
 };
 
 }  // namespace console::terminal

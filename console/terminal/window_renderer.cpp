@@ -16,6 +16,11 @@ constexpr std::string_view default_colours = "\x1b[0m";
 constexpr std::string_view black_on_white_sixteen = "\x1b[0;30;107m";
 constexpr std::string_view black_on_white_true_colour = "\x1b[0;38;2;0;0;0;48;2;255;255;255m";
 constexpr std::string_view erase_display = "\x1b[2J";
+constexpr std::string_view erase_line = "\x1b[K";
+// Re-sending up to this many unchanged cells is shorter than a cursor move over them.
+constexpr int longest_resent_gap = 4;
+// Fewer changed blanks than this are cheaper to write than to erase.
+constexpr int shortest_erased_run = 4;
 constexpr std::string_view hide_cursor = "\x1b[?25l";
 constexpr std::string_view show_cursor = "\x1b[?25h";
 
@@ -58,15 +63,17 @@ std::string WindowRenderer::frame(const TextWindow& window, int terminal_columns
     const Position origin = window.view_origin();
     const Pen window_pen =
         window.kind() == WindowKind::console_stream ? Pen::black_on_white : Pen::terminal_default;
-    for (int row = 0; row < rows_; ++row) {
-        for (int column = 0; column < columns_; ++column) {
+    std::vector<Look> looks(static_cast<std::size_t>(drawn_columns()));
+    for (int row = 0; row < drawn_rows(); ++row) {
+        for (int column = 0; column < drawn_columns(); ++column) {
             Look look;
             if (column < view_columns && row < view_rows) {
                 look = {window_glyph(window.byte_at(origin.column + column, origin.row + row)),
                         window_pen};
             }
-            if (shown({column, row}) != look) draw({column, row}, look);
+            looks[static_cast<std::size_t>(column)] = look;
         }
+        draw_row(row, looks);
     }
 
     const Position cursor = window.cursor();
@@ -87,13 +94,55 @@ std::string WindowRenderer::frame(const TextWindow& window, int terminal_columns
 void WindowRenderer::start_over(int terminal_columns, int terminal_rows) {
     columns_ = terminal_columns;
     rows_ = terminal_rows;
-    shown_.assign(static_cast<std::size_t>(columns_ * rows_), Look{});
+    shown_.assign(static_cast<std::size_t>(drawn_columns() * drawn_rows()), Look{});
     caret_visible_.reset();
     set_caret_visible(false);
     bytes_ += default_colours;
     bytes_ += erase_display;
     pen_ = Pen::terminal_default;
     cursor_.reset();
+}
+
+// Only the changed cells are sent. A short run of unchanged cells between two changes is sent
+// again, as it costs less than moving the cursor over it.
+void WindowRenderer::draw_row(int row, const std::vector<Look>& looks) {
+    const auto look_at = [&](int column) { return looks[static_cast<std::size_t>(column)]; };
+    int blank_tail = drawn_columns();
+    while (blank_tail > 0 && look_at(blank_tail - 1) == look_at(drawn_columns() - 1) &&
+           look_at(blank_tail - 1).glyph == U' ') {
+        --blank_tail;
+    }
+    const int end = erase_tail(row, blank_tail, looks) ? blank_tail : drawn_columns();
+    for (int column = 0; column < end; ++column) {
+        if (shown({column, row}) == look_at(column)) continue;
+        if (cursor_ && cursor_->row == row && cursor_->column < column &&
+            column - cursor_->column <= longest_resent_gap) {
+            for (int between = cursor_->column; between < column; ++between) {
+                draw({between, row}, look_at(between));
+            }
+        }
+        draw({column, row}, look_at(column));
+    }
+}
+
+// The terminal erases in its current colours to the end of its line, so a tail of blanks is
+// erased only when the window reaches the terminal's right edge or the blanks are in the
+// terminal's own colours, as the cells beyond the window are.
+bool WindowRenderer::erase_tail(int row, int from, const std::vector<Look>& looks) {
+    if (from >= drawn_columns()) return false;
+    const Look blank = looks[static_cast<std::size_t>(from)];
+    if (drawn_columns() != columns_ && blank.pen != Pen::terminal_default) return false;
+    int changed = 0;
+    for (int column = from; column < drawn_columns(); ++column) {
+        if (shown({column, row}) != blank) ++changed;
+    }
+    if (changed < shortest_erased_run) return false;
+    set_caret_visible(false);
+    move_to({from, row});
+    set_pen(blank.pen);
+    bytes_ += erase_line;
+    for (int column = from; column < drawn_columns(); ++column) shown({column, row}) = blank;
+    return true;
 }
 
 // The caret is hidden while cells are drawn, so it does not flicker across the terminal.
@@ -139,8 +188,18 @@ void WindowRenderer::set_caret_visible(bool visible) {
     caret_visible_ = visible;
 }
 
+// The window is never larger than its buffer, so the cells of a larger terminal beyond it stay
+// as the erase left them; a terminal of any size costs no more than the window's cells.
+int WindowRenderer::drawn_columns() const {
+    return std::min(columns_, TextWindow::width);
+}
+
+int WindowRenderer::drawn_rows() const {
+    return std::min(rows_, TextWindow::height);
+}
+
 WindowRenderer::Look& WindowRenderer::shown(Position at) {
-    return shown_[static_cast<std::size_t>(at.row * columns_ + at.column)];
+    return shown_[static_cast<std::size_t>(at.row * drawn_columns() + at.column)];
 }
 
 }  // namespace console::terminal

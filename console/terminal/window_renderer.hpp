@@ -42,10 +42,16 @@ private:
     };
 
     void start_over(int terminal_columns, int terminal_rows);
+    void draw_row(int row, const std::vector<Look>& looks);
+    // Erases from a column to the end of the row when that is the shorter way to blank it.
+    bool erase_tail(int row, int from, const std::vector<Look>& looks);
     void draw(Position at, const Look& look);
     void move_to(Position at);
     void set_pen(Pen pen);
     void set_caret_visible(bool visible);
+    // The part of the terminal the window can take, from its top-left corner.
+    int drawn_columns() const;
+    int drawn_rows() const;
     Look& shown(Position at);
 
     ColourMode mode_;

@@ -154,31 +154,6 @@ TEST(Mirtcwin, ShowsPagesInTheWindowUntilEscapeThenStaysInactiveUntilClosed) {
     expect_terminal_given_back(session);
 }
 
-// The window shows 24 of a page's lines: the 25th line stands on the last row until its line
-// end scrolls the first line out, and the prompt takes its place.
-TEST(Mirtcwin, EveryPageWritesTwentyFiveLinesOfWhichTheFirstScrollsOut) {
-    ScratchDirectory directory;
-    directory.write("mirt.dta", one_line);
-    PtySession session(options_in(directory));
-    ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
-    const std::string line = std::string(one_line_indent, ' ') + "the only line";
-    for (int row = 0; row < 24; ++row) {
-        EXPECT_EQ(session.screen().row_text(row), line) << "row " << row;
-    }
-
-    // Replayed byte by byte, the output shows how often a line filled the last row.
-    TerminalScreen replay(80, 25);
-    int lines_on_last_row = 0;
-    bool last_row_full = false;
-    for (const char byte : session.output()) {
-        replay.feed(std::string_view(&byte, 1));
-        const bool full = replay.row_text(24) == line;
-        if (full && !last_row_full) ++lines_on_last_row;
-        last_row_full = full;
-    }
-    EXPECT_EQ(lines_on_last_row, 1) << "24 lines fill rows 1 to 24, the 25th the last row";
-}
-
 TEST(Mirtcwin, CtrlCEndsTheRunWith255AndLeavesTheWindowInactiveUntilClosed) {
     ScratchDirectory directory;
     directory.write("mirt.dta", many_lines());
@@ -338,8 +313,12 @@ TEST(Mirtcwin, AResizedTerminalShowsTheWindowAtItsNewSizeWhileAKeyIsAwaited) {
     ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
     for (int row = 0; row < 24; ++row) EXPECT_EQ(session.screen().row_text(row), line);
 
-    // Smaller again: the view keeps its top left, and End brings the prompt back.
+    // Smaller again: the view scrolls to the prompt at once; Home leaves it, End brings it back.
     session.resize(60, 20);
+    ASSERT_TRUE(session.wait_until([&](const TerminalScreen& s) {
+        return s.row_text(0) == line && shows_prompt_at(s, 19);
+    })) << session.screen().dump();
+    session.send("\x1b[H");
     ASSERT_TRUE(session.wait_until([&](const TerminalScreen& s) {
         return s.row_text(19) == line && !s.cursor_visible();
     })) << session.screen().dump();

@@ -132,4 +132,16 @@ TEST(PcScreen, ClearBlanksInTheCurrentAttributeAndHomesTheCursor) {
     EXPECT_EQ(screen.cursor(), (Position{0, 0}));
 }
 
+// A terminal may report 65535 by 65535 cells; the model keeps to a size it can hold and count.
+TEST(PcScreen, AHugeTerminalSizeIsCutToTheLargestScreen) {
+    Screen screen(65535, 65535);
+    EXPECT_EQ(screen.width(), Screen::largest_side);
+    EXPECT_EQ(screen.height(), Screen::largest_side);
+    screen.move_cursor({Screen::largest_side - 1, Screen::largest_side - 1});
+    library(screen, "z");
+    EXPECT_EQ(screen.at(Screen::largest_side - 1, Screen::largest_side - 2).byte, 'z')
+        << "the byte in the bottom-right cell scrolled up with the screen";
+    EXPECT_EQ(screen.cursor(), (Position{0, Screen::largest_side - 1}));
+}
+
 }  // namespace

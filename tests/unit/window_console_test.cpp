@@ -224,6 +224,43 @@ TEST(WindowConsole, ViewFollowsTheCursorOnASmallWindow) {
     EXPECT_EQ(run.window.view_origin(), (Position{11, 0}));
 }
 
+// The device reports the window's size when it is pumped, which is after the key read has
+// already followed the cursor: the resize itself has to bring the cursor back into view.
+TEST(WindowConsole, AResizeWhileTheProgramRunsKeepsTheCursorInView) {
+    const struct {
+        const char* label;
+        std::vector<Event> at_the_prompt;
+        Position view;
+    } cases[] = {
+        {"made smaller", {resize(20, 5)}, {0, 20}},
+        {"narrower than the prompt", {resize(3, 5)}, {3, 20}},
+        {"made smaller after Home", {key(named_key(Key::home)), resize(30, 10)}, {0, 15}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        WindowRun run(WindowKind::console_stream);
+        for (int line = 0; line < 25; ++line) run.console.write("  a verse line\r\n");
+        run.console.write("more?");
+        std::vector<Event> batch = c.at_the_prompt;
+        batch.push_back(key(U'k'));
+        run.device.then(batch);
+        run.console.getch();
+        EXPECT_EQ(run.window.view_origin(), c.view);
+    }
+}
+
+TEST(WindowConsole, AResizeAfterTheProgramHasEndedLeavesTheView) {
+    WindowRun run(WindowKind::console_stream);
+    for (int line = 0; line < 25; ++line) run.console.write("  a verse line\r\n");
+    run.console.write("more?");
+    run.device.then({ctrl_c()});
+    EXPECT_EQ(exit_status_of([&] { run.console.getch(); }), 255);
+    run.device.then({resize(20, 5)});
+    run.device.then({close_window()});
+    run.console.run_inactive_phase();
+    EXPECT_EQ(run.window.view_origin(), (Position{0, 0})) << "the cursor is not followed";
+}
+
 TEST(WindowConsole, InterruptEndsWith255AndLeavesTheWindowInactive) {
     const struct {
         const char* label;

@@ -1,0 +1,606 @@
+// What a careful user or an attacker can hand the programs, over every built program on a
+// pseudo-terminal: verse files that cannot be read or are not verse, hostile bytes in verse
+// lines, odd keys, a terminal that hangs up, changes size or is tiny or huge, and the signals
+// that end a process. Each case ends in the program's own behaviour, or a plain message and a
+// sensible exit: never a crash, a hang, a terminal left broken or a verse byte reaching the
+// terminal raw.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <ostream>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/support/pty_session.hpp"
+#include "tests/support/scratch_directory.hpp"
+
+namespace {
+
+using testing_support::PtyOptions;
+using testing_support::PtySession;
+using testing_support::ScratchDirectory;
+using testing_support::TerminalScreen;
+
+constexpr std::string_view escape = "\033";
+constexpr std::string_view alt_f4 = "\033[1;3S";  // what xterm sends
+constexpr std::chrono::milliseconds still_running(150);
+
+// What sets the programs apart in these cases.
+struct Program {
+    const char* name;
+    // A text window: closing it or a hang-up ends a running program with 255, and after the run
+    // the window stays, inactive, until Alt+F4 closes it.
+    bool window = false;
+    const char* open_failure = "Could not open mirt.dta";
+    bool key_after_open_failure = true;
+    // The shared reader ends a stored line at its first zero byte; winmirt's keeps zero bytes.
+    bool zero_byte_ends_line = true;
+    // A read that fails after the open: the shared reader keeps the lines read so far, winmirt
+    // reports a runtime error with the error number as its status.
+    bool read_error_report = false;
+};
+
+// One line per built program.
+const Program programs[] = {
+    {.name = "mirtcolor"},
+    {.name = "mirtc"},
+    {.name = "mirtcwin", .window = true},
+    {.name = "winmirt",
+     .window = true,
+     .open_failure = "File not found",
+     .key_after_open_failure = false,
+     .zero_byte_ends_line = false,
+     .read_error_report = true},
+};
+
+// Lines of ten characters with CR LF line ends, which both readers take as lines: the indent is
+// 35 and a page row reads "<35 spaces>verse NNNN".
+std::string numbered_verse(int count) {
+    std::string text;
+    for (int i = 1; i <= count; ++i) text += "verse " + std::to_string(1000 + i) + "\r\n";
+    return text;
+}
+
+const std::string indent_of_ten(35, ' ');
+
+void PrintTo(const Program& program, std::ostream* out) {
+    *out << program.name;
+}
+
+class Hostile : public testing::TestWithParam<Program> {
+protected:
+    const Program& program() const { return GetParam(); }
+
+    PtyOptions options(const ScratchDirectory& directory, int columns = 80, int rows = 25) const {
+        PtyOptions options;
+        options.program = testing_support::build_path(program().name);
+        options.working_directory = directory.path();
+        options.columns = columns;
+        options.rows = rows;
+        return options;
+    }
+
+    // The status of a run ended by a signal: a window that loses its terminal is closed.
+    int signal_status(int number) const {
+        return program().window && number == SIGHUP ? 255 : 128 + number;
+    }
+
+    // Ends a run at its prompt with Escape and, for a window, closes the inactive window.
+    std::optional<int> end_run(PtySession& session) const;
+    // The terminal as it was before the program: modes, title, cursor, auto-wrap, colours, and
+    // for a window that appeared the user's own screen.
+    void expect_terminal_given_back(const PtySession& session, bool window_appeared = true) const;
+};
+
+// The prompt on some row with the cursor right behind it, as every page ends.
+bool shows_prompt(const TerminalScreen& screen) {
+    const int row = screen.cursor_row();
+    return screen.row_text(row) == "more?" && screen.cursor_column() == 5 &&
+           screen.cursor_visible();
+}
+
+bool is_inactive(const TerminalScreen& screen) {
+    return screen.title().starts_with("(Inactive ");
+}
+
+// Sends a key and waits for the page it brings.
+bool next_page(PtySession& session, std::string_view key) {
+    const std::size_t before = session.output().size();
+    session.send(key);
+    return session.wait_until([&](const TerminalScreen& screen) {
+        return session.output().size() > before && shows_prompt(screen);
+    });
+}
+
+// The last SGR sequence in a terminal's input.
+std::string last_colour_code(const std::string& output) {
+    std::string last;
+    for (std::size_t at = output.find("\033["); at != std::string::npos;
+         at = output.find("\033[", at + 1)) {
+        const std::size_t end = output.find_first_not_of("0123456789;", at + 2);
+        if (end != std::string::npos && output[end] == 'm') last = output.substr(at, end - at + 1);
+    }
+    return last;
+}
+
+std::optional<int> Hostile::end_run(PtySession& session) const {
+    session.send(escape);
+    if (program().window) {
+        if (!session.wait_until(is_inactive)) return std::nullopt;
+        session.send(alt_f4);
+    }
+    return session.wait_exit();
+}
+
+void Hostile::expect_terminal_given_back(const PtySession& session, bool window_appeared) const {
+    const termios now = session.terminal_modes();
+    const termios& before = session.initial_terminal_modes();
+    EXPECT_EQ(now.c_iflag, before.c_iflag);
+    EXPECT_EQ(now.c_oflag, before.c_oflag);
+    EXPECT_EQ(now.c_lflag, before.c_lflag);
+    EXPECT_EQ(std::memcmp(now.c_cc, before.c_cc, sizeof now.c_cc), 0) << "control characters";
+    const TerminalScreen& screen = session.screen();
+    EXPECT_EQ(screen.title(), "") << "the title the terminal had";
+    EXPECT_TRUE(screen.cursor_visible());
+    const std::string& output = session.output();
+    if (output.find("\033[?7l") != std::string::npos) {
+        EXPECT_GT(output.rfind("\033[?7h"), output.rfind("\033[?7l")) << "auto-wrap back on";
+    }
+    const std::string colours = last_colour_code(output);
+    EXPECT_TRUE(colours.empty() || colours == "\033[0m") << "colours reset last";
+    if (program().window && window_appeared) {
+        for (int row = 0; row < screen.rows(); ++row) {
+            EXPECT_EQ(screen.row_text(row), "") << "row " << row << ": the user's screen is back";
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Verse files that cannot be read, or are not verse
+
+TEST_P(Hostile, AVerseFileThatCannotBeOpenedIsReportedAndEndsWithStatus1) {
+    struct Case {
+        const char* label;
+        void (*make)(const ScratchDirectory&);
+    };
+    const Case cases[] = {
+        {"missing", [](const ScratchDirectory&) {}},
+        {"a directory named mirt.dta",
+         [](const ScratchDirectory& d) { ::mkdir((d.path() + "/mirt.dta").c_str(), 0755); }},
+        {"unreadable",
+         [](const ScratchDirectory& d) { ::chmod(d.write("mirt.dta", "line\r\n").c_str(), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        // Root reads every file, so this case tells nothing when run as root.
+        if (std::string_view(c.label) == "unreadable" && ::geteuid() == 0) continue;
+        ScratchDirectory directory;
+        c.make(directory);
+        PtySession session(options(directory));
+        ASSERT_TRUE(session.wait_for_text(program().open_failure)) << session.screen().dump();
+        if (program().key_after_open_failure) {
+            EXPECT_FALSE(session.wait_exit(still_running).has_value()) << "one key is awaited";
+            session.send("q");
+        }
+        if (program().window) {
+            ASSERT_TRUE(session.wait_until(is_inactive)) << session.screen().title();
+            session.send(alt_f4);
+        }
+        EXPECT_EQ(session.wait_exit(), 1);
+        expect_terminal_given_back(session);
+    }
+}
+
+// A page of nothing but indents: every row above the prompt is blank.
+void expect_blank_page(const TerminalScreen& screen) {
+    for (int row = 0; row < screen.cursor_row(); ++row) {
+        EXPECT_EQ(screen.row_text(row), "") << "row " << row << "\n" << screen.dump();
+    }
+}
+
+TEST_P(Hostile, AFileThatOpensButFailsToReadIsLoadedOrReported) {
+    ScratchDirectory directory;
+    // The program's own memory: it opens, and the first read fails (nothing is mapped at 0).
+    ASSERT_EQ(::symlink("/proc/self/mem", (directory.path() + "/mirt.dta").c_str()), 0);
+    PtySession session(options(directory));
+    if (program().read_error_report) {
+        // The report stands where the shell left the cursor; no window ever appears.
+        ASSERT_TRUE(session.wait_for_text("Runtime error 005 at ")) << session.screen().dump();
+        EXPECT_EQ(session.wait_exit(), EIO);
+        expect_terminal_given_back(session, false);
+    } else {
+        ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
+        session.settle();
+        expect_blank_page(session.screen());
+        EXPECT_EQ(end_run(session), 0);
+        expect_terminal_given_back(session);
+    }
+}
+
+TEST_P(Hostile, FilesWithoutALineShowPagesOfBlankRows) {
+    const struct {
+        const char* label;
+        std::string bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"Ctrl-Z first", "\032" + numbered_verse(3)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ScratchDirectory directory;
+        directory.write("mirt.dta", c.bytes);
+        PtySession session(options(directory));
+        ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
+        session.settle();
+        expect_blank_page(session.screen());
+        EXPECT_EQ(end_run(session), 0);
+    }
+}
+
+TEST_P(Hostile, ZeroBytesInVerseLinesNeverReachTheTerminal) {
+    ScratchDirectory directory;
+    directory.write("mirt.dta", std::string("ab\0cd\r\n\0\0\0\r\nef\r\n", 15));
+    PtySession session(options(directory));
+    ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
+    session.settle();
+    // The shared reader stores ab, an empty line and ef; winmirt's stores the zero bytes too,
+    // and its window shows nothing for them.
+    const std::set<std::string> rows =
+        program().zero_byte_ends_line
+            ? std::set<std::string>{"", std::string(39, ' ') + "ab", std::string(39, ' ') + "ef"}
+            : std::set<std::string>{"", std::string(37, ' ') + "abcd", std::string(37, ' ') + "ef"};
+    const TerminalScreen& screen = session.screen();
+    for (int row = 0; row < screen.cursor_row(); ++row) {
+        EXPECT_TRUE(rows.contains(screen.row_text(row))) << "row " << row << "\n" << screen.dump();
+    }
+    EXPECT_EQ(session.output().find('\0'), std::string::npos);
+    EXPECT_EQ(end_run(session), 0);
+}
+
+// A FIFO opens at once. One that no program writes to reads as an empty file; one with a
+// writer reads its verse, here 150 lines, more than either store takes, so no end is needed.
+TEST_P(Hostile, AFifoNamedMirtDtaNeverHoldsTheProgramBeforeItsFirstPage) {
+    for (const bool with_writer : {false, true}) {
+        SCOPED_TRACE(with_writer ? "with a writer" : "without a writer");
+        ScratchDirectory directory;
+        const std::string fifo = directory.path() + "/mirt.dta";
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+        int writer = -1;
+        if (with_writer) {
+            // Held open by a reader of our own while the verse goes in, so it waits there.
+            const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            ASSERT_GE(writer, 0);
+            const std::string verse = numbered_verse(150);
+            ASSERT_EQ(::write(writer, verse.data(), verse.size()),
+                      static_cast<ssize_t>(verse.size()));
+            ::close(reader);
+        }
+        PtySession session(options(directory));
+        ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
+        session.settle();
+        if (with_writer) {
+            EXPECT_EQ(session.screen().row_text(0).substr(0, 41), indent_of_ten + "verse ");
+            ::close(writer);
+        } else {
+            expect_blank_page(session.screen());
+        }
+        EXPECT_EQ(end_run(session), 0);
+    }
+}
+
+// How many bytes a process has read so far, from any file.
+std::optional<long long> bytes_read_by(pid_t pid) {
+    std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+    std::string field;
+    long long value = 0;
+    while (io >> field >> value) {
+        if (field == "rchar:") return value;
+    }
+    return std::nullopt;
+}
+
+TEST_P(Hostile, AGigabyteFileIsReadNoFurtherThanTheStoreTakes) {
+    ScratchDirectory directory;
+    const std::string path = directory.write("mirt.dta", numbered_verse(150));
+    ASSERT_EQ(::truncate(path.c_str(), 1LL << 30), 0);  // sparse: a gigabyte of zero bytes behind
+    PtySession session(options(directory));
+    ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
+    EXPECT_EQ(session.screen().row_text(0).substr(0, 41), indent_of_ten + "verse ");
+    // Everything the process read, its libraries and the sanitizers' start-up included.
+    const std::optional<long long> read = bytes_read_by(session.pid());
+    ASSERT_TRUE(read.has_value());
+    EXPECT_LT(*read, 1LL << 20);
+    EXPECT_EQ(end_run(session), 0);
+}
+
+TEST_P(Hostile, ATenMegabyteLineIsCutAndShown) {
+    ScratchDirectory directory;
+    directory.write("mirt.dta", std::string(10'000'000, 'x') + "\r\n");
+    PtySession session(options(directory));
+    ASSERT_TRUE(session.wait_until(shows_prompt, std::chrono::seconds(20)))
+        << session.screen().dump();
+    session.settle();
+    // Pieces of the line, each wider than the screen's last column allows, fill the screen.
+    const TerminalScreen& screen = session.screen();
+    int rows_of_x = 0;
+    for (int row = 0; row < screen.cursor_row(); ++row) {
+        const std::string text = screen.row_text(row);
+        EXPECT_EQ(text.find_first_not_of(" x"), std::string::npos) << "row " << row;
+        if (text.find('x') != std::string::npos) ++rows_of_x;
+    }
+    EXPECT_GE(rows_of_x, screen.cursor_row() / 2) << screen.dump();
+    EXPECT_EQ(end_run(session), 0);
+}
+
+// Each line begins and ends with its own letter around bytes that a terminal would obey: were
+// any of them obeyed, a title would change, the screen would be erased or reset, the cursor
+// would move, hide or vanish to another screen, or the terminal would answer with keys.
+const std::vector<std::string> commanding_lines = {
+    "A\033]2;pwned\007A",                              // set the title, ended by BEL
+    "B\033]0;pwned\033\\B",                            // set the title, ended by ST
+    "C\033[2J\033[HC",                                 // erase the screen, cursor home
+    "D\2332J\2352;pwned\234D",                         // the same with 8-bit C1 controls
+    "E\033[?25l\033[?1049h\033[?7hE",                  // hide the cursor, other screen, auto-wrap
+    "F\033cF",                                         // full reset
+    "G\033[6n\033[cG",                                 // ask for the cursor position and attributes
+    "H\303\050\342\202\360\237\230\377\376\300\200H",  // invalid UTF-8
+    "I\033P$qm\033\\I",                                // a device control string
+    "J\016\033(0qqJ",                                  // shift out, the line drawing characters
+};
+
+TEST_P(Hostile, TerminalCommandsInVerseLinesAreShownNotObeyed) {
+    ScratchDirectory directory;
+    std::string verse;
+    std::size_t widest = 0;
+    for (const std::string& line : commanding_lines) {
+        verse += line + "\r\n";
+        widest = std::max(widest, line.size());
+    }
+    directory.write("mirt.dta", verse);
+    PtySession session(options(directory));
+    ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
+    session.settle();
+    const TerminalScreen& screen = session.screen();
+    const std::string page = screen.dump();
+    const std::string title = screen.title();
+
+    const std::size_t indent = (80 - widest) / 2;
+    for (int row = 0; row < screen.cursor_row(); ++row) {
+        SCOPED_TRACE(testing::Message() << "row " << row << "\n" << page);
+        const std::string text = screen.row_text(row);
+        ASSERT_GT(text.size(), indent + 1);
+        EXPECT_EQ(text.find_first_not_of(' '), indent);
+        EXPECT_TRUE(text[indent] >= 'A' && text[indent] <= 'J');
+        EXPECT_EQ(text.back(), text[indent]) << "the line ends where it began";
+    }
+    EXPECT_EQ(title.find("pwned"), std::string::npos);
+    for (const std::string& line : commanding_lines) {
+        EXPECT_EQ(session.output().find(line.substr(1)), std::string::npos)
+            << testing::PrintToString(line) << " went out raw";
+    }
+    // No answer of the terminal came back as keys: the page stays, the program waits.
+    EXPECT_FALSE(session.wait_exit(still_running).has_value());
+    EXPECT_EQ(session.screen().dump(), page);
+    EXPECT_EQ(end_run(session), 0);
+    expect_terminal_given_back(session);
+}
+
+// A window shows the program's path as its title, and a path may hold any byte.
+TEST_P(Hostile, AProgramPathWithTerminalCommandsCommandsNothing) {
+    ScratchDirectory directory;
+    directory.write("mirt.dta", numbered_verse(98));
+    const std::filesystem::path hostile_directory =
+        std::filesystem::path(directory.path()) / "bin\033[2J\033]2;pwned\007";
+    std::filesystem::create_directory(hostile_directory);
+    const std::filesystem::path program_file = hostile_directory / program().name;
+    std::filesystem::create_hard_link(testing_support::build_path(program().name), program_file);
+    PtyOptions run = options(directory);
+    run.program = program_file.string();
+    PtySession session(run);
+    ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
+    session.settle();
+    const TerminalScreen& screen = session.screen();
+    for (int row = 0; row < screen.cursor_row(); ++row) {
+        EXPECT_TRUE(screen.row_text(row).starts_with(indent_of_ten + "verse "))
+            << "row " << row << "\n"
+            << screen.dump();
+    }
+    EXPECT_NE(screen.title(), "pwned");
+    for (const char byte : screen.title()) {
+        EXPECT_TRUE(static_cast<unsigned char>(byte) >= 0x20 && byte != 0x7F)
+            << "a control byte in the title " << testing::PrintToString(screen.title());
+    }
+    EXPECT_EQ(session.output().find("\033[2J\033]2;pwned"), std::string::npos);
+    EXPECT_EQ(end_run(session), 0);
+    expect_terminal_given_back(session);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Keys
+
+// Keys without a character, as xterm, VTE, rxvt and the Linux console send them, alone and with
+// Shift or Ctrl. Alt+F4 closes a window, so Alt has a case of its own.
+const std::vector<std::string> cursor_and_function_keys = {
+    "\033[A",    "\033[B",    "\033[C",    "\033[D",    "\033OA",     "\033OB",     "\033OC",
+    "\033OD",    "\033[H",    "\033[F",    "\033OH",    "\033OF",     "\033[1~",    "\033[4~",
+    "\033[7~",   "\033[8~",   "\033[2~",   "\033[3~",   "\033[5~",    "\033[6~",    "\033OP",
+    "\033OQ",    "\033OR",    "\033OS",    "\033[11~",  "\033[12~",   "\033[13~",   "\033[14~",
+    "\033[[A",   "\033[[B",   "\033[[C",   "\033[[D",   "\033[[E",    "\033[15~",   "\033[17~",
+    "\033[18~",  "\033[19~",  "\033[20~",  "\033[21~",  "\033[23~",   "\033[24~",   "\033[1;2A",
+    "\033[1;5B", "\033[1;6C", "\033[5;5~", "\033[1;2P", "\033[15;5~", "\033[24;2~", "\033[2$",
+    "\033[a",    "\033Od",
+};
+
+// Alt with letters, digits, a shifted letter, a space, a character beyond ASCII, cursor and
+// function keys.
+const std::vector<std::string> alt_keys = {
+    "\033x",     "\033Q",     "\0337",     "\033 ",      "\033\303\251",
+    "\033[1;3A", "\033[5;3~", "\033[1;3P", "\033[15;3~", "\033[1;9D",
+};
+
+// The PC screen answers every key with a new page; a text window only the keys that type a
+// character, and Alt makes none.
+void expect_keys_answered_as_the_program_does(PtySession& session, bool window,
+                                              const std::vector<std::string>& keys) {
+    const std::string page = session.screen().dump();
+    for (const std::string& key : keys) {
+        SCOPED_TRACE(testing::PrintToString(key));
+        if (window) {
+            session.send(key);
+        } else {
+            ASSERT_TRUE(next_page(session, key)) << session.screen().dump();
+        }
+        ASSERT_FALSE(session.wait_exit(std::chrono::milliseconds(0)).has_value())
+            << "the key did not end the run";
+    }
+    if (window) {
+        session.settle();
+        EXPECT_EQ(session.screen().dump(), page) << "no key answered the prompt";
+        EXPECT_FALSE(is_inactive(session.screen()));
+    }
+    ASSERT_TRUE(next_page(session, "x"));
+}
+
+TEST_P(Hostile, EveryCursorAndFunctionKeyAnswersOrIsIgnoredButNeverEndsTheRun) {
+    ScratchDirectory directory;
+    directory.write("mirt.dta", numbered_verse(98));
+    PtySession session(options(directory));
+    ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
+    session.settle();
+    expect_keys_answered_as_the_program_does(session, program().window, cursor_and_function_keys);
+    EXPECT_EQ(end_run(session), 0);
+}
+
+TEST_P(Hostile, AltCombinationsAnswerOrAreIgnoredButNeverEndTheRun) {
+    ScratchDirectory directory;
+    directory.write("mirt.dta", numbered_verse(98));
+    PtySession session(options(directory));
+    ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
+    session.settle();
+    expect_keys_answered_as_the_program_does(session, program().window, alt_keys);
+    EXPECT_EQ(end_run(session), 0);
+}
+
+TEST_P(Hostile, AThousandKeysTypedAheadAreTakenInTurn) {
+    ScratchDirectory directory;
+    directory.write("mirt.dta", numbered_verse(98));
+    std::string keys;
+    for (int i = 0; i < 999; ++i) keys += "x 7\r"[i % 4];
+    keys += escape;
+    PtySession session(options(directory));
+    // Typed once the terminal is the program's, before its first page: the terminal itself
+    // echoes nothing from then on.
+    ASSERT_TRUE(session.wait_until(
+        [&](const TerminalScreen&) { return (session.terminal_modes().c_lflag & ECHO) == 0; }));
+    session.send(keys);
+    if (program().window) {
+        // The window holds 64 characters; the others, the Escape among them, are dropped, and
+        // the program waits at the prompt of its last page.
+        ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
+        session.settle();
+        EXPECT_FALSE(is_inactive(session.screen()));
+        EXPECT_EQ(end_run(session), 0);
+    } else {
+        EXPECT_EQ(session.wait_exit(std::chrono::seconds(30)), 0)
+            << "every key answered a page, the Escape ended the run";
+    }
+    expect_terminal_given_back(session);
+}
+
+TEST_P(Hostile, ATerminalThatHangsUpMidPageEndsTheRun) {
+    ScratchDirectory directory;
+    directory.write("mirt.dta", numbered_verse(98));
+    PtySession session(options(directory));
+    ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
+    session.send("x");  // the next page is being written when the terminal goes
+    session.hang_up();
+    EXPECT_EQ(session.wait_exit(), signal_status(SIGHUP));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Signals and terminals
+
+TEST_P(Hostile, EndingSignalsGiveTheTerminalBack) {
+    for (const int number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV}) {
+        SCOPED_TRACE(strsignal(number));
+        ScratchDirectory directory;
+        directory.write("mirt.dta", numbered_verse(98));
+        PtySession session(options(directory));
+        ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
+        session.signal(number);
+        ASSERT_EQ(session.wait_exit(), signal_status(number));
+        expect_terminal_given_back(session);
+    }
+}
+
+TEST_P(Hostile, TinyAndHugeTerminalsShowThePrompt) {
+    const struct { int columns, rows; } sizes[] = {{20, 5}, {300, 100}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.columns << "x" << size.rows);
+        ScratchDirectory directory;
+        directory.write("mirt.dta", numbered_verse(98));
+        PtySession session(options(directory, size.columns, size.rows));
+        ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
+        // A 20-column view of the next page may look just like this one and cost no byte.
+        session.send("x");
+        session.settle();
+        EXPECT_TRUE(shows_prompt(session.screen())) << session.screen().dump();
+        EXPECT_FALSE(session.wait_exit(std::chrono::milliseconds(100)).has_value());
+        // Pages are centred in 80 columns whatever the terminal's width.
+        for (int row = 0; row < session.screen().rows(); ++row) {
+            EXPECT_LE(session.screen().row_text(row).size(), 80u) << "row " << row;
+        }
+        EXPECT_EQ(end_run(session), 0);
+        expect_terminal_given_back(session);
+    }
+}
+
+// Either the prompt is in view, or the terminal shows the page from its top-left corner: every
+// row the start of an indented line, cut at the terminal's edge.
+bool shows_prompt_or_top_left(const TerminalScreen& screen) {
+    if (shows_prompt(screen)) return true;
+    const std::string line_start = (indent_of_ten + "verse ").substr(0, screen.columns());
+    for (int row = 0; row < screen.rows(); ++row) {
+        if (!screen.row_text(row).starts_with(line_start)) return false;
+    }
+    return true;
+}
+
+TEST_P(Hostile, AResizeInTheMiddleOfAPageShowsThePromptOrThePageFromItsCorner) {
+    ScratchDirectory directory;
+    directory.write("mirt.dta", numbered_verse(98));
+    PtySession session(options(directory));
+    ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
+    // Smaller while a key is awaited, then a page drawn at that size.
+    session.resize(40, 10);
+    std::size_t before = session.output().size();
+    session.send("x");
+    ASSERT_TRUE(session.wait_until([&](const TerminalScreen& screen) {
+        return session.output().size() > before && shows_prompt_or_top_left(screen);
+    })) << session.screen().dump();
+    // Larger while the next page is being written; the page after it fills the larger terminal.
+    session.send("x");
+    session.resize(120, 40);
+    ASSERT_TRUE(next_page(session, "x")) << session.screen().dump();
+    EXPECT_EQ(end_run(session), 0);
+    expect_terminal_given_back(session);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, Hostile, testing::ValuesIn(programs),
+                         [](const testing::TestParamInfo<Program>& row) {
+                             return std::string(row.param.name);
+                         });
+
+}  // namespace

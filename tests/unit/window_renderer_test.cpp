@@ -1,0 +1,110 @@
+// The window renderer on terminals larger than the window: the window in the terminal's top-left
+// corner, the rest left blank, and a frame costing no more than the window's own cells.
+#include "console/terminal/window_renderer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "console/text_window.hpp"
+#include "tests/support/terminal_screen.hpp"
+
+namespace {
+
+using console::TextWindow;
+using console::WindowKind;
+using console::terminal::ColourMode;
+using console::terminal::WindowRenderer;
+using testing_support::TerminalScreen;
+
+TextWindow window_with(const std::string& text) {
+    TextWindow window(WindowKind::eighty_column);
+    window.open();
+    window.write(text);
+    return window;
+}
+
+TEST(WindowRenderer, ALargerTerminalShowsTheWindowInItsCornerAndBlanksTheRest) {
+    const TextWindow window = window_with("top left\r\n\r\nthird row");
+    WindowRenderer renderer(ColourMode::sixteen);
+    TerminalScreen terminal(120, 40);
+    terminal.feed("\x1b[?7l");
+    terminal.feed(renderer.frame(window, terminal.columns(), terminal.rows()));
+    EXPECT_EQ(terminal.row_text(0), "top left");
+    EXPECT_EQ(terminal.row_text(2), "third row");
+    for (int row = 3; row < terminal.rows(); ++row) {
+        EXPECT_EQ(terminal.row_text(row), "") << "row " << row << "\n" << terminal.dump();
+    }
+}
+
+// A terminal may report 65535 by 65535 cells. Only the window's cells are drawn and compared,
+// however large the terminal: nothing is counted past what an int holds.
+TEST(WindowRenderer, AHugeTerminalCostsNoMoreThanTheWindowsCells) {
+    TextWindow window = window_with("hello");
+    WindowRenderer renderer(ColourMode::sixteen);
+    const std::string first = renderer.frame(window, 65535, 65535);
+    EXPECT_NE(first.find("hello"), std::string::npos);
+    EXPECT_LT(first.size(), static_cast<std::size_t>(TextWindow::width * TextWindow::height * 8));
+    window.write("!");
+    const std::string second = renderer.frame(window, 65535, 65535);
+    EXPECT_NE(second.find('!'), std::string::npos);
+    EXPECT_LT(second.size(), 16u) << "one cell changed";
+}
+
+// After any run of writes, clears and view moves, the terminal shows exactly the window's view,
+// in either kind's colours, on terminals smaller, equal to and larger than the window.
+TEST(WindowRenderer, EveryFrameLeavesTheTerminalShowingTheWindow) {
+    struct Case {
+        WindowKind kind;
+        int columns, rows;
+    };
+    const Case cases[] = {{WindowKind::console_stream, 80, 25},
+                          {WindowKind::eighty_column, 80, 25},
+                          {WindowKind::console_stream, 100, 30},
+                          {WindowKind::eighty_column, 40, 10}};
+    std::mt19937 random(7);
+    const std::string pieces[] = {
+        "verse ", "   ", "\r\n", "\b", "\t", "more?", "\xe9\x80", std::string(80, 'w'), "a"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.columns << "x" << c.rows);
+        TextWindow window(c.kind);
+        window.open();
+        window.set_visible(c.columns, c.rows);
+        WindowRenderer renderer(ColourMode::sixteen);
+        TerminalScreen terminal(c.columns, c.rows);
+        terminal.feed("\x1b[?7l");
+        for (int step = 0; step < 300; ++step) {
+            const auto action = random() % 20;
+            if (action == 0) {
+                window.clear();
+            } else if (action == 1) {
+                window.move_view(static_cast<int>(random() % 5) - 2,
+                                 static_cast<int>(random() % 5) - 2);
+            } else {
+                window.write(pieces[random() % std::size(pieces)]);
+                window.follow_cursor();
+            }
+            terminal.feed(renderer.frame(window, c.columns, c.rows));
+            const console::Position origin = window.view_origin();
+            const int shown_columns = std::min(c.columns, window.visible_columns());
+            const int shown_rows = std::min(c.rows, window.visible_rows());
+            for (int row = 0; row < shown_rows; ++row) {
+                for (int column = 0; column < shown_columns; ++column) {
+                    const char32_t expected = console::terminal::window_glyph(
+                        window.byte_at(origin.column + column, origin.row + row));
+                    ASSERT_EQ(terminal.cell(column, row).character, expected == 0 ? U' ' : expected)
+                        << "step " << step << " cell " << column << "," << row << "\n"
+                        << terminal.dump();
+                }
+            }
+            if (c.kind == WindowKind::console_stream) {
+                ASSERT_EQ(terminal.cell(0, shown_rows - 1).background,
+                          (testing_support::Rgb{255, 255, 255}))
+                    << "step " << step;
+            }
+        }
+    }
+}
+
+}  // namespace
