@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "console/cp437.hpp"
+#include "console/terminal/utf8.hpp"
 
 namespace console::terminal {
 
@@ -42,23 +43,6 @@ constexpr std::array<Rgb, 16> vga_palette = {{
 // ANSI numbers count red as 1 and blue as 4, the PC the other way round: bits 0 and 2 swap.
 int ansi_colour(int pc_colour) {
     return (pc_colour & 0b1010) | ((pc_colour & 1) << 2) | ((pc_colour >> 2) & 1);
-}
-
-void append_utf8(std::string& bytes, char32_t character) {
-    const auto code = static_cast<std::uint32_t>(character);
-    const auto byte = [](std::uint32_t bits) { return static_cast<char>(bits); };
-    if (code < 0x80) {
-        bytes += byte(code);
-    } else if (code < 0x800) {
-        bytes += byte(0xC0 | (code >> 6));
-        bytes += byte(0x80 | (code & 0x3F));
-    } else {
-        // Code page 437 lies wholly in the basic multilingual plane.
-        assert(code < 0x10000);
-        bytes += byte(0xE0 | (code >> 12));
-        bytes += byte(0x80 | ((code >> 6) & 0x3F));
-        bytes += byte(0x80 | (code & 0x3F));
-    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "console/terminal/utf8.hpp"
 #include "console/windows_1252.hpp"
 
 namespace console::terminal {
@@ -26,22 +27,6 @@ constexpr std::string_view show_cursor = "\x1b[?25h";
 
 // A box, as a font draws a character it has no glyph for.
 constexpr char32_t no_glyph = U'\u25AF';
-
-// Windows-1252 lies wholly in the basic multilingual plane.
-void append_utf8(std::string& bytes, char32_t character) {
-    const auto code = static_cast<std::uint32_t>(character);
-    const auto byte = [](std::uint32_t bits) { return static_cast<char>(bits); };
-    if (code < 0x80) {
-        bytes += byte(code);
-    } else if (code < 0x800) {
-        bytes += byte(0xC0 | (code >> 6));
-        bytes += byte(0x80 | (code & 0x3F));
-    } else {
-        bytes += byte(0xE0 | (code >> 12));
-        bytes += byte(0x80 | ((code >> 6) & 0x3F));
-        bytes += byte(0x80 | (code & 0x3F));
-    }
-}
 
 }  // namespace
 
