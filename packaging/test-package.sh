@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a build tree, checks its control fields and file list, unpacks
-# it into a scratch root and uses what it installed: the man pages, the menu entries, and mirtc
-# in batch mode on the installed sample verse.
+# it into a scratch root and uses what it installed: the man pages, the menu entries, the desktop
+# module where the windowed programs look for it, and mirtc in batch mode on the installed
+# sample verse.
 #
-#   test-package.sh CPACK BUILD_DIR SOURCE_DIR VERSION PROGRAM...
+#   test-package.sh CPACK BUILD_DIR SOURCE_DIR VERSION MODULE PROGRAM...
+#
+# MODULE is the desktop module's path from the programs' folder, "-" for a build without one.
 #
 # Exits 0 when all is right, 1 on the first fault, 77 (skipped) when the Debian tools are absent.
 set -euo pipefail
 
-cpack=$1 build_dir=$2 source_dir=$3 version=$4
-shift 4
+cpack=$1 build_dir=$2 source_dir=$3 version=$4 module=$5
+shift 5
 programs=("$@")
 
 for tool in dpkg dpkg-deb dpkg-shlibdeps man; do
@@ -50,6 +53,10 @@ field() { dpkg-deb --field "$deb" "$1"; }
     fail "Maintainer '$(field Maintainer)' is not 'name <e-mail>'"
 # The shared-library dependencies come from the binaries themselves, so libc6 is always among them.
 [[ "$(field Depends)" =~ (^|, )libc6\  ]] || fail "Depends '$(field Depends)' lacks libc6"
+# The module's libraries are the package's dependencies too, though no program links them.
+if [ "$module" != - ]; then
+    [[ "$(field Depends)" =~ (^|, )libsdl2-2\.0-0\  ]] || fail "Depends '$(field Depends)' lacks libsdl2"
+fi
 [ -n "$(field Description | head -n 1)" ] || fail "the Description has no summary line"
 [ "$(field Description | wc -l)" -gt 1 ] || fail "the Description has no long text"
 
@@ -66,6 +73,9 @@ for program in "${programs[@]}"; do
         "./usr/share/applications/$program.desktop"
     )
 done
+if [ "$module" != - ]; then
+    expected+=(".$(realpath -m "/usr/bin/$module")")
+fi
 for path in "${expected[@]}"; do
     grep -q " $path\$" "$scratch/contents" || fail "the package lacks $path"
 done
@@ -96,6 +106,17 @@ for program in "${programs[@]}"; do
         fail "man $program does not name /usr/share/mirt/mirt.dta"
     grep -q "@" <<<"$rendered" && fail "man $program has an unfilled @...@ place"
     lexgrog "$page" | grep -q ": \"$program - " || fail "man $program has no whatis line"
+done
+
+# The windowed programs start without SDL, which only their desktop module links, and find the
+# module where they look for it: from their own folder.
+for program in "${programs[@]}"; do
+    case $program in mirtcwin | winmirt) ;; *) continue ;; esac
+    libraries=$(ldd "$root/usr/bin/$program")
+    grep -q libSDL2 <<<"$libraries" && fail "installed $program links SDL2"
+    if [ "$module" != - ]; then
+        [ -f "$root/usr/bin/$module" ] || fail "installed $program finds no module at $module"
+    fi
 done
 
 for program in "${programs[@]}"; do

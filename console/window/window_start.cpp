@@ -8,7 +8,6 @@
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <string>
 #include <utility>
 
 #include "console/conio.hpp"
@@ -17,6 +16,7 @@
 #include "console/terminal/terminal_window_device.hpp"
 #include "console/text_window.hpp"
 #include "console/window/desktop_device.hpp"
+#include "console/window/program_file.hpp"
 #include "console/window_stream_buf.hpp"
 
 namespace console::window {
@@ -38,13 +38,6 @@ struct TextWindowRun {
 };
 
 std::optional<TextWindowRun> run;
-
-std::string program_path() {
-    std::string path(4096, '\0');
-    const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size());
-    path.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
-    return path;
-}
 
 // The terminal's keyboard and display: standard input and output where they are terminals,
 // the controlling terminal for the one that is not.
@@ -96,12 +89,12 @@ WindowConsole& start_text_window(WindowKind kind, std::size_t output_capacity,
                                  LineEnds output_line_ends) {
     assert(!run && "one text window per process");
     TextWindowRun& started = run.emplace(kind);
-    started.window.set_program_path(program_path());
+    started.window.set_program_path(program_file_path());
     started.device = open_device(started);
     started.console = std::make_unique<WindowConsole>(started.window, *started.device);
     install(*started.console);
-    started.output_stream = std::make_unique<WindowStreamBuf>(*started.console, output_capacity,
-                                                              output_line_ends);
+    started.output_stream =
+        std::make_unique<WindowStreamBuf>(*started.console, output_capacity, output_line_ends);
     started.error_stream = std::make_unique<WindowStreamBuf>(*started.console, 0);
     started.original_output_stream = std::cout.rdbuf(started.output_stream.get());
     started.original_error_stream = std::cerr.rdbuf(started.error_stream.get());

@@ -1,14 +1,11 @@
 // The desktop window device on SDL's offscreen driver, which needs no display: what it paints
 // on the window's surface, the caret, the title, and what it reports of the user's actions.
-#include "console/window/desktop_device.hpp"
-
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,30 +51,6 @@ public:
 
 private:
     TextWindow& window_;
-};
-
-// An environment variable set or unset for the life of the object.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value != nullptr) {
-            ::setenv(name, value, 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
-    ~ScopedVariable() {
-        if (old_) {
-            ::setenv(name_, old_->c_str(), 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
 };
 
 class DesktopDevice : public testing::Test {
@@ -421,13 +394,6 @@ TEST_F(DesktopDevice, AClosedModelTakesTheWindowDown) {
     RecordingEvents events(window);
     device_->pump(events, true);  // must not wait for a window that is gone
     EXPECT_EQ(events.closes, 1);
-}
-
-TEST(DesktopDeviceWithoutDisplay, OpensNothingAndShowsNoBox) {
-    const ScopedVariable no_x("DISPLAY", nullptr);
-    const ScopedVariable no_wayland("WAYLAND_DISPLAY", nullptr);
-    EXPECT_EQ(console::window::open_desktop_device(), nullptr);
-    EXPECT_FALSE(console::window::show_error_box("Error", "Runtime error 200 at 0000:0000."));
 }
 
 }  // namespace
