@@ -1,15 +1,12 @@
 #include "console/pc_byte_rules.hpp"
 
+#include "console/control_bytes.hpp"
+
 namespace console {
 
 namespace {
 
-constexpr unsigned char bell = 7;
-constexpr unsigned char back_space = 8;
-constexpr unsigned char tab = 9;
-constexpr unsigned char line_feed = 10;
-constexpr unsigned char carriage_return = 13;
-constexpr int tab_width = 8;
+using namespace control;
 
 // The control bytes both writers treat alike. False for a byte that is placed in a cell.
 bool apply_control(Screen& screen, unsigned char byte) {

@@ -1,17 +1,15 @@
 #include "console/window_byte_rules.hpp"
 
+#include "console/control_bytes.hpp"
+
 namespace console {
 
 namespace {
 
-constexpr unsigned char bell = 7;
-constexpr unsigned char back_space = 8;
-constexpr unsigned char tab = 9;
-constexpr unsigned char line_feed = 10;
-constexpr unsigned char carriage_return = 13;
+using namespace control;
+
 constexpr unsigned char first_printable = 32;
 constexpr unsigned char blank_in_console_stream = 255;
-constexpr int tab_width = 8;
 
 // The bytes both windows treat alike; false for any other byte.
 bool write_common(Screen& screen, unsigned char byte) {
