@@ -1,5 +1,7 @@
 #include "console/window/desktop_sdl.hpp"
 
+#include "console/window/desktop_x11_errors.hpp"
+
 namespace console::window {
 
 bool start_sdl_video() {
@@ -13,6 +15,7 @@ bool start_sdl_video() {
     // compositor to step aside as a game would.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    ignore_wakeups_to_closed_windows();
     return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 

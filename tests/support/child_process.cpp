@@ -1,0 +1,253 @@
+#include "tests/support/child_process.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+#include <string_view>
+#include <system_error>
+
+namespace testing_support {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+[[noreturn]] void fail(const std::string& what) {
+    throw std::system_error(errno, std::generic_category(), what);
+}
+
+std::array<int, 2> make_pipe() {
+    std::array<int, 2> ends{};
+    if (pipe2(ends.data(), O_CLOEXEC) != 0) fail("pipe2");
+    return ends;
+}
+
+void close_descriptor(int& fd) {
+    if (fd >= 0) close(fd);
+    fd = -1;
+}
+
+std::vector<std::string> child_environment(const ChildOptions& options) {
+    std::vector<std::pair<std::string, std::string>> variables;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string_view text = *entry;
+        const auto equals = text.find('=');
+        if (equals == std::string_view::npos) continue;
+        variables.emplace_back(text.substr(0, equals), text.substr(equals + 1));
+    }
+    for (const auto& [name, value] : options.environment) {
+        std::erase_if(variables, [&](const auto& variable) { return variable.first == name; });
+        if (value) variables.emplace_back(name, *value);
+    }
+    std::vector<std::string> entries;
+    for (const auto& [name, value] : variables) entries.push_back(name + "=" + value);
+    return entries;
+}
+
+std::vector<char*> null_terminated(std::vector<std::string>& strings) {
+    std::vector<char*> pointers;
+    for (std::string& text : strings) pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// Everything the child needs, made before the fork: after it the child only makes system calls.
+struct Launch {
+    char* const* arguments;
+    char* const* environment;
+    const char* working_directory;  // null to stay where the test runs
+    pid_t parent;
+    int input, output, error, inherited;
+    int exec_failure;  // the child writes its errno here when it cannot start the program
+};
+
+[[noreturn]] void give_up(const Launch& launch) {
+    const int error = errno;
+    const ssize_t ignored = write(launch.exec_failure, &error, sizeof error);
+    static_cast<void>(ignored);
+    _exit(127);
+}
+
+[[noreturn]] void run_child(const Launch& launch) {
+    setsid();
+    // The program must not outlive a test that crashes.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != launch.parent) _exit(127);
+    dup2(launch.input, STDIN_FILENO);
+    dup2(launch.output, STDOUT_FILENO);
+    dup2(launch.error, STDERR_FILENO);
+    if (launch.inherited >= 0) fcntl(launch.inherited, F_SETFD, 0);
+
+    // Ignored signals and the signal mask survive exec; the program starts with neither.
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    struct sigaction default_action = {};
+    default_action.sa_handler = SIG_DFL;
+    for (int number = 1; number < NSIG; ++number) sigaction(number, &default_action, nullptr);
+
+    if (launch.working_directory != nullptr && chdir(launch.working_directory) != 0) {
+        give_up(launch);
+    }
+    execvpe(launch.arguments[0], launch.arguments, launch.environment);
+    give_up(launch);
+}
+
+int exit_status(int wait_status) {
+    if (WIFSIGNALED(wait_status)) return 128 + WTERMSIG(wait_status);
+    return WEXITSTATUS(wait_status);
+}
+
+int milliseconds_until(Clock::time_point deadline) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+}
+
+// Reads what the pipe holds; closes it at its end.
+void drain(int& fd, std::string& into) {
+    std::array<char, 65536> buffer;
+    while (fd >= 0) {
+        const ssize_t count = read(fd, buffer.data(), buffer.size());
+        if (count > 0) {
+            into.append(buffer.data(), static_cast<std::size_t>(count));
+        } else if (count < 0 && errno == EINTR) {
+            continue;
+        } else if (count < 0 && errno == EAGAIN) {
+            return;
+        } else {
+            close_descriptor(fd);
+        }
+    }
+}
+
+}  // namespace
+
+ChildProcess::ChildProcess(const ChildOptions& options) {
+    if (options.command.empty()) throw std::invalid_argument("a child process needs a command");
+    std::vector<std::string> arguments = options.command;
+    std::vector<std::string> environment = child_environment(options);
+    const std::vector<char*> argument_pointers = null_terminated(arguments);
+    const std::vector<char*> environment_pointers = null_terminated(environment);
+
+    int nothing = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (nothing < 0) fail("open /dev/null");
+    std::array<int, 2> output = make_pipe();
+    std::array<int, 2> error = make_pipe();
+    std::array<int, 2> exec_failure = make_pipe();
+    const Launch launch = {
+        argument_pointers.data(),
+        environment_pointers.data(),
+        options.working_directory.empty() ? nullptr : options.working_directory.c_str(),
+        getpid(),
+        nothing,
+        output[1],
+        error[1],
+        options.inherited_descriptor,
+        exec_failure[1],
+    };
+    child_ = fork();
+    if (child_ == 0) run_child(launch);
+    const int fork_error = errno;
+    for (int* fd : {&nothing, &output[1], &error[1], &exec_failure[1]}) close_descriptor(*fd);
+    output_pipe_ = output[0];
+    error_pipe_ = error[0];
+    if (child_ < 0) {
+        close_descriptor(output_pipe_);
+        close_descriptor(error_pipe_);
+        close_descriptor(exec_failure[0]);
+        errno = fork_error;
+        fail("fork");
+    }
+
+    for (const int fd : {output_pipe_, error_pipe_}) {
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    }
+
+    // The failure pipe closes without a word when exec succeeds.
+    int child_error = 0;
+    ssize_t count = 0;
+    while ((count = read(exec_failure[0], &child_error, sizeof child_error)) < 0 &&
+           errno == EINTR) {
+    }
+    close_descriptor(exec_failure[0]);
+    if (count > 0) {
+        wait_exit();
+        close_descriptor(output_pipe_);
+        close_descriptor(error_pipe_);
+        throw std::runtime_error("cannot run " + options.command.front() + ": " +
+                                 std::strerror(child_error));
+    }
+}
+
+ChildProcess::~ChildProcess() {
+    if (!reaped()) {
+        kill_group(SIGKILL);
+        int status = 0;
+        while (waitpid(child_, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    close_descriptor(output_pipe_);
+    close_descriptor(error_pipe_);
+}
+
+std::optional<int> ChildProcess::wait_exit(std::chrono::milliseconds timeout) {
+    // Short slices, since a program can end without a last byte of output to wake the wait.
+    constexpr std::chrono::milliseconds slice(10);
+    const auto deadline = Clock::now() + timeout;
+    while (!reaped()) {
+        if (Clock::now() >= deadline) return std::nullopt;
+        collect(std::min(slice, std::chrono::milliseconds(milliseconds_until(deadline))));
+    }
+    collect(std::chrono::milliseconds(0));
+    return exit_status_;
+}
+
+int ChildProcess::stop() {
+    if (reaped()) return *exit_status_;
+    kill_group(SIGTERM);
+    if (const std::optional<int> status = wait_exit()) return *status;
+    kill_group(SIGKILL);
+    return *wait_exit(std::chrono::hours(1));
+}
+
+bool ChildProcess::reaped() {
+    if (exit_status_) return true;
+    int status = 0;
+    if (waitpid(child_, &status, WNOHANG) != child_) return false;
+    exit_status_ = exit_status(status);
+    return true;
+}
+
+void ChildProcess::collect(std::chrono::milliseconds wait) {
+    std::array<pollfd, 2> watched{};
+    nfds_t count = 0;
+    for (const int fd : {output_pipe_, error_pipe_}) {
+        if (fd >= 0) watched[count++] = {fd, POLLIN, 0};
+    }
+    if (count == 0) {
+        // Nothing to read: the wait is only for the program to end.
+        poll(nullptr, 0, static_cast<int>(wait.count()));
+        return;
+    }
+    if (poll(watched.data(), count, static_cast<int>(wait.count())) < 0 && errno != EINTR) {
+        fail("poll");
+    }
+    drain(output_pipe_, output_);
+    drain(error_pipe_, error_output_);
+}
+
+void ChildProcess::kill_group(int signal_number) const {
+    kill(-child_, signal_number);  // the program and whatever it started
+    kill(child_, signal_number);   // in case it had not made its own session yet
+}
+
+}  // namespace testing_support
