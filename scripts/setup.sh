@@ -7,7 +7,7 @@ packages=(
   googletest libgtest-dev
   libvterm-dev
   libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core
-  xvfb openbox wmctrl xdotool x11-apps imagemagick
+  xvfb openbox wmctrl xdotool x11-apps x11-utils imagemagick
   dpkg-dev man-db desktop-file-utils
 )
 
