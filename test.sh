@@ -5,4 +5,4 @@ cd "$(dirname "$0")"
 scripts/setup.sh
 cmake --preset asan >/dev/null
 cmake --build --preset asan
-ctest --preset asan
+ctest --preset asan --parallel "$(nproc)"
