@@ -3,10 +3,13 @@
 // desktop libraries) or when it cannot be loaded, there is no desktop and the window stays in the
 // terminal.
 #include <dlfcn.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 
+#include "console/terminal/fd_stream_buf.hpp"
 #include "console/window/desktop_device.hpp"
 #include "console/window/desktop_module.hpp"
 #include "console/window/program_file.hpp"
@@ -33,7 +36,17 @@ void* load_module() {
     if (folder_end == std::string::npos) return nullptr;
     path.resize(folder_end + 1);
     path += MIRT_DESKTOP_MODULE;
-    return ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* const module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // A module that is there but does not load (a library of its own missing) is a broken
+    // installation the user should hear of; no module at all is a build without the desktop.
+    if (module == nullptr && ::access(path.c_str(), F_OK) == 0) {
+        const char* const reason = ::dlerror();
+        terminal::write_all(STDERR_FILENO, std::string(program_invocation_short_name) +
+                                               ": the desktop window cannot be loaded (" +
+                                               (reason != nullptr ? reason : path) +
+                                               "); the window appears in the terminal\n");
+    }
+    return module;
 }
 
 // Loaded once, and never unloaded: the devices it made run its code until the process ends.
