@@ -5,8 +5,6 @@
 
 #include <cstdint>
 
-#include "core/line_store.hpp"
-
 namespace core {
 
 inline constexpr int centring_width = 80;
@@ -14,10 +12,6 @@ inline constexpr int centring_width = 80;
 // (80 - howwide) / 2 in 16-bit arithmetic, truncated toward zero; negative for wide stores.
 inline std::int16_t indent_field_width(std::int16_t howwide) {
     return static_cast<std::int16_t>((centring_width - howwide) / 2);
-}
-
-inline std::int16_t indent_field_width() {
-    return indent_field_width(store.howwide);
 }
 
 }  // namespace core

@@ -89,8 +89,4 @@ void bind_standard_output() {
     running->original_output_stream = std::cout.rdbuf(running->output_stream.get());
 }
 
-int display_terminal() {
-    return running != nullptr ? running->display_fd : -1;
-}
-
 }  // namespace console::terminal

@@ -14,7 +14,4 @@ void start_pc_terminal();
 // line ends, buffered and flushed at every flush of the stream and at exit.
 void bind_standard_output();
 
-// The terminal the screen is shown on, or -1 when there is none.
-int display_terminal();
-
 }  // namespace console::terminal
