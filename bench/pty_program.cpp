@@ -13,6 +13,8 @@
 #include <cerrno>
 #include <system_error>
 
+#include "tests/support/child_start.hpp"
+
 namespace bench {
 
 namespace {
@@ -29,19 +31,9 @@ namespace {
         dup2(terminal, standard_fd);
     }
     // The driver's own signal settings must not reach the program.
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-    struct sigaction default_action = {};
-    default_action.sa_handler = SIG_DFL;
-    for (int number = 1; number < NSIG; ++number) sigaction(number, &default_action, nullptr);
+    testing_support::reset_signals_for_exec();
     execvp(arguments[0], arguments);
     _exit(127);
-}
-
-int exit_status(int wait_status) {
-    if (WIFSIGNALED(wait_status)) return 128 + WTERMSIG(wait_status);
-    return WEXITSTATUS(wait_status);
 }
 
 }  // namespace
@@ -155,7 +147,7 @@ int PtyProgram::reap() {
         ended_ = true;
         end_time_ = Clock::now();
     }
-    return exit_status(status);
+    return testing_support::exit_status(status);
 }
 
 }  // namespace bench

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "tests/support/child_start.hpp"
+
 namespace testing_support {
 
 namespace {
@@ -37,27 +39,15 @@ void close_descriptor(int& fd) {
 }
 
 std::vector<std::string> child_environment(const ChildOptions& options) {
-    std::vector<std::pair<std::string, std::string>> variables;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        const std::string_view text = *entry;
-        const auto equals = text.find('=');
-        if (equals == std::string_view::npos) continue;
-        variables.emplace_back(text.substr(0, equals), text.substr(equals + 1));
-    }
+    Environment variables = current_environment();
     for (const auto& [name, value] : options.environment) {
-        std::erase_if(variables, [&](const auto& variable) { return variable.first == name; });
-        if (value) variables.emplace_back(name, *value);
+        if (value) {
+            set_variable(variables, name, *value);
+        } else {
+            unset_variable(variables, name);
+        }
     }
-    std::vector<std::string> entries;
-    for (const auto& [name, value] : variables) entries.push_back(name + "=" + value);
-    return entries;
-}
-
-std::vector<char*> null_terminated(std::vector<std::string>& strings) {
-    std::vector<char*> pointers;
-    for (std::string& text : strings) pointers.push_back(text.data());
-    pointers.push_back(nullptr);
-    return pointers;
+    return environment_entries(variables);
 }
 
 // Everything the child needs, made before the fork: after it the child only makes system calls.
@@ -88,23 +78,14 @@ struct Launch {
     if (launch.inherited >= 0) fcntl(launch.inherited, F_SETFD, 0);
 
     // Ignored signals and the signal mask survive exec; the program starts with neither.
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-    struct sigaction default_action = {};
-    default_action.sa_handler = SIG_DFL;
-    for (int number = 1; number < NSIG; ++number) sigaction(number, &default_action, nullptr);
+
+    reset_signals_for_exec();
 
     if (launch.working_directory != nullptr && chdir(launch.working_directory) != 0) {
         give_up(launch);
     }
     execvpe(launch.arguments[0], launch.arguments, launch.environment);
     give_up(launch);
-}
-
-int exit_status(int wait_status) {
-    if (WIFSIGNALED(wait_status)) return 128 + WTERMSIG(wait_status);
-    return WEXITSTATUS(wait_status);
 }
 
 int milliseconds_until(Clock::time_point deadline) {

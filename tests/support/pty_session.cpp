@@ -17,6 +17,8 @@
 #include <system_error>
 #include <thread>
 
+#include "tests/support/child_start.hpp"
+
 namespace testing_support {
 
 namespace {
@@ -53,34 +55,13 @@ int milliseconds_until(Clock::time_point deadline) {
 // draws removed, then the session's own settings on top.
 std::vector<std::string> child_environment(
     const std::vector<std::pair<std::string, std::string>>& settings) {
-    std::vector<std::pair<std::string, std::string>> variables;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        const std::string_view text = *entry;
-        const auto equals = text.find('=');
-        if (equals == std::string_view::npos) continue;
-        variables.emplace_back(text.substr(0, equals), text.substr(equals + 1));
+    Environment variables = current_environment();
+    for (const std::string_view name : {"COLORTERM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        unset_variable(variables, name);
     }
-    const auto unset = [&](std::string_view name) {
-        std::erase_if(variables, [&](const auto& variable) { return variable.first == name; });
-    };
-    const auto set = [&](const std::string& name, const std::string& value) {
-        unset(name);
-        variables.emplace_back(name, value);
-    };
-    for (const std::string_view name : {"COLORTERM", "DISPLAY", "WAYLAND_DISPLAY"}) unset(name);
-    set("TERM", "xterm-256color");
-    for (const auto& [name, value] : settings) set(name, value);
-
-    std::vector<std::string> entries;
-    for (const auto& [name, value] : variables) entries.push_back(name + "=" + value);
-    return entries;
-}
-
-std::vector<char*> null_terminated(std::vector<std::string>& strings) {
-    std::vector<char*> pointers;
-    for (std::string& text : strings) pointers.push_back(text.data());
-    pointers.push_back(nullptr);
-    return pointers;
+    set_variable(variables, "TERM", "xterm-256color");
+    for (const auto& [name, value] : settings) set_variable(variables, name, value);
+    return environment_entries(variables);
 }
 
 // The descriptors the parent opens for the child alone, closed once the child is started.
@@ -126,12 +107,8 @@ void report(const Launch& launch) {
     dup2(launch.terminal, STDERR_FILENO);
 
     // Ignored signals and the signal mask survive exec; the program starts with neither.
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-    struct sigaction default_action = {};
-    default_action.sa_handler = SIG_DFL;
-    for (int number = 1; number < NSIG; ++number) sigaction(number, &default_action, nullptr);
+
+    reset_signals_for_exec();
 
     if (launch.working_directory != nullptr && chdir(launch.working_directory) != 0) {
         report(launch);
@@ -140,11 +117,6 @@ void report(const Launch& launch) {
     execve(launch.program, launch.arguments, launch.environment);
     report(launch);
     _exit(127);
-}
-
-int exit_status(int wait_status) {
-    if (WIFSIGNALED(wait_status)) return 128 + WTERMSIG(wait_status);
-    return WEXITSTATUS(wait_status);
 }
 
 }  // namespace
