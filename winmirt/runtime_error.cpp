@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "console/terminal/fd_stream_buf.hpp"
-#include "console/window/desktop_device.hpp"
+#include "console/desktop/device.hpp"
+#include "console/posix/fd_stream_buf.hpp"
 
 namespace winmirt {
 
@@ -20,8 +20,8 @@ std::string runtime_error_text(int error_number, LoadStep step, std::uint64_t po
 void runtime_error(int error_number, LoadStep step, std::uint64_t position) {
     const std::string text = runtime_error_text(error_number, step, position);
     // The report goes past the text window, which does not exist yet and must not appear.
-    if (!console::window::show_error_box("Error", text)) {
-        console::terminal::write_all(STDERR_FILENO, text + "\r\n");
+    if (!console::desktop::show_error_box("Error", text)) {
+        console::posix::write_all(STDERR_FILENO, text + "\r\n");
     }
     std::exit(error_number);
 }

@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "console/cell.hpp"
-#include "console/screen.hpp"
+#include "console/pc/cell.hpp"
+#include "console/pc/screen.hpp"
 #include "console/terminal/colour_mode.hpp"
 
 namespace console::terminal {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "console/screen.hpp"
+#include "console/pc/screen.hpp"
 #include "console/terminal/colour_mode.hpp"
-#include "console/text_window.hpp"
+#include "console/window/text_window.hpp"
 
 namespace console::terminal {
 

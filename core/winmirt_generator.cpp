@@ -1,0 +1,29 @@
+#include "core/winmirt_generator.hpp"
+
+#include <ctime>
+
+namespace core {
+
+void EightyColumnGenerator::seed(int hour, int minute, int second, int hundredths) {
+    const auto low = static_cast<std::uint32_t>(hour * 256 + minute);
+    const auto high = static_cast<std::uint32_t>(second * 256 + hundredths);
+    state_ = (high << 16) + low;
+}
+
+std::uint16_t EightyColumnGenerator::draw_below(std::uint16_t n) {
+    // A linear congruential step with a multiplier of 1 mod 4 and an odd increment visits every
+    // 32-bit state once per period.
+    state_ = state_ * 134775813u + 1u;
+    return static_cast<std::uint16_t>((std::uint64_t{state_} * n) >> 32);
+}
+
+void seed_from_time_of_day(EightyColumnGenerator& generator) {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    std::tm local{};
+    ::localtime_r(&now.tv_sec, &local);
+    generator.seed(local.tm_hour, local.tm_min, local.tm_sec,
+                   static_cast<int>(now.tv_nsec / 10'000'000));
+}
+
+}  // namespace core
