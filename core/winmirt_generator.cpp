@@ -1,5 +1,6 @@
 #include "core/winmirt_generator.hpp"
 
+#include <chrono>
 #include <ctime>
 
 namespace core {
@@ -18,12 +19,13 @@ std::uint16_t EightyColumnGenerator::draw_below(std::uint16_t n) {
 }
 
 void seed_from_time_of_day(EightyColumnGenerator& generator) {
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    std::tm local{};
-    ::localtime_r(&now.tv_sec, &local);
-    generator.seed(local.tm_hour, local.tm_min, local.tm_sec,
-                   static_cast<int>(now.tv_nsec / 10'000'000));
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const std::time_t seconds = system_clock::to_time_t(now);
+    // The process has one thread, so the C library's shared result of localtime is ours alone.
+    const std::tm local = *std::localtime(&seconds);
+    const auto hundredths = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000 / 10;
+    generator.seed(local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(hundredths));
 }
 
 }  // namespace core

@@ -4,15 +4,15 @@
 #include <iostream>
 
 #include "console/conio.hpp"
-#include "console/posix/file_source.hpp"
+#include "console/file_source.hpp"
 #include "core/draw.hpp"
 #include "core/line_store.hpp"
 #include "core/verse_reader.hpp"
 
 namespace program {
 
-using console::posix::FileSource;
-using console::posix::open_for_reading;
+using console::FileSource;
+using console::open_for_reading;
 using core::store;
 
 void prep() {

@@ -1,4 +1,4 @@
-#include "console/posix/file_source.hpp"
+#include "console/file_source.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-namespace console::posix {
+namespace console {
 
 FileSource::~FileSource() {
     close();
@@ -46,4 +46,4 @@ int open_for_reading(const char* name) {
     return fd;
 }
 
-}  // namespace console::posix
+}  // namespace console

@@ -8,10 +8,12 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "console/conio.hpp"
 #include "console/desktop/device.hpp"
+#include "console/posix/fd_stream_buf.hpp"
 #include "console/posix/program_file.hpp"
 #include "console/terminal/colour_mode.hpp"
 #include "console/terminal/session.hpp"
@@ -100,6 +102,12 @@ WindowConsole& start_text_window(WindowKind kind, std::size_t output_capacity,
     started.original_error_stream = std::cerr.rdbuf(started.error_stream.get());
     std::atexit(finish);
     return *started.console;
+}
+
+void report_without_window(std::string_view title, std::string_view text) {
+    if (!desktop::show_error_box(title, text)) {
+        posix::write_all(STDERR_FILENO, std::string(text) + "\r\n");
+    }
 }
 
 }  // namespace console::window

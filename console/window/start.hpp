@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 #include "console/text_stream_buf.hpp"
 #include "console/window/byte_rules.hpp"
@@ -21,5 +22,9 @@ namespace console::window {
 // then ends with the status it already had, and the terminal is as it was before.
 WindowConsole& start_text_window(WindowKind kind, std::size_t output_capacity,
                                  LineEnds output_line_ends);
+
+// Shows a report while no text window exists, without making one appear: a modal message box
+// with a stop icon on the desktop, else one line (CR LF) on standard error.
+void report_without_window(std::string_view title, std::string_view text);
 
 }  // namespace console::window

@@ -1,4 +1,5 @@
-// The verse file on a POSIX system: opened by its name, read by its descriptor.
+// The verse file as the platform opens it: by its name, read-only, then read front to back by
+// its descriptor. Each platform builds this from its own folder (console/posix/ here).
 #pragma once
 
 #include <cstdint>
@@ -6,7 +7,7 @@
 
 #include "core/byte_source.hpp"
 
-namespace console::posix {
+namespace console {
 
 // An open file descriptor, read front to back; the descriptor is closed on destruction.
 class FileSource final : public core::ByteSource {
@@ -30,4 +31,4 @@ private:
 // be opened; a directory counts as a file that cannot be opened.
 int open_for_reading(const char* name);
 
-}  // namespace console::posix
+}  // namespace console
