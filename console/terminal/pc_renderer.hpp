@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "console/pc/cell.hpp"
 #include "console/pc/screen.hpp"
 #include "console/terminal/colour_mode.hpp"
 #include "console/terminal/frame_writer.hpp"

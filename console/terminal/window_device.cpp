@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 
-#include "console/posix/fd_stream_buf.hpp"
+#include "console/posix/io.hpp"
 #include "console/terminal/display.hpp"
 #include "console/terminal/frame_writer.hpp"
 

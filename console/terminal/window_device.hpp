@@ -14,13 +14,13 @@
 #include <string_view>
 #include <utility>
 
+#include "console/device.hpp"
 #include "console/frame_pacer.hpp"
 #include "console/terminal/colour_mode.hpp"
 #include "console/terminal/keys.hpp"
 #include "console/terminal/session.hpp"
 #include "console/terminal/window_renderer.hpp"
 #include "console/terminal/window_signals.hpp"
-#include "console/window_device.hpp"
 
 namespace console::terminal {
 

@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-#include "console/key_source.hpp"
+#include "console/device.hpp"
 #include "console/pc_key_codes.hpp"
 
 namespace console::win32 {

@@ -13,12 +13,11 @@
 
 #include "console/conio.hpp"
 #include "console/desktop/device.hpp"
-#include "console/posix/fd_stream_buf.hpp"
-#include "console/posix/program_file.hpp"
+#include "console/posix/io.hpp"
 #include "console/terminal/colour_mode.hpp"
 #include "console/terminal/session.hpp"
 #include "console/terminal/window_device.hpp"
-#include "console/window/stream_buf.hpp"
+#include "console/window/console.hpp"
 #include "console/window/text_window.hpp"
 
 namespace console::window {
