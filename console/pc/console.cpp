@@ -1,12 +1,12 @@
 #include "console/pc/console.hpp"
 
 #include "console/pc/byte_rules.hpp"
+#include "core/control_bytes.hpp"
 
 namespace console {
 
 namespace {
 
-constexpr int escape = 27;
 
 }  // namespace
 
@@ -25,7 +25,7 @@ void PcConsole::clrscr() {
 int PcConsole::getch() {
     present();
     const int code = keys_.read_code();
-    return code == end_of_input ? escape : code;
+    return code == end_of_input ? core::control::escape : code;
 }
 
 void PcConsole::setclr(int v) {
