@@ -1,12 +1,10 @@
 #include "console/terminal/frame_writer.hpp"
 
-#include <array>
 #include <cassert>
 #include <string_view>
 #include <utility>
 
 #include "console/cp437.hpp"
-#include "console/terminal/utf8.hpp"
 
 namespace console::terminal {
 
@@ -16,40 +14,16 @@ constexpr std::string_view csi = "\x1b[";
 constexpr std::string_view hide_cursor = "\x1b[?25l";
 constexpr std::string_view show_cursor = "\x1b[?25h";
 
-struct Rgb {
-    int red, green, blue;
-};
-
-// The VGA palette in PC colour order.
-constexpr std::array<Rgb, 16> vga_palette = {{
-    {0x00, 0x00, 0x00},
-    {0x00, 0x00, 0xAA},
-    {0x00, 0xAA, 0x00},
-    {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00},
-    {0xAA, 0x00, 0xAA},
-    {0xAA, 0x55, 0x00},
-    {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55},
-    {0x55, 0x55, 0xFF},
-    {0x55, 0xFF, 0x55},
-    {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55},
-    {0xFF, 0x55, 0xFF},
-    {0xFF, 0xFF, 0x55},
-    {0xFF, 0xFF, 0xFF},
-}};
-
-// ANSI numbers count red as 1 and blue as 4, the PC the other way round: bits 0 and 2 swap.
-int ansi_colour(int pc_colour) {
-    return (pc_colour & 0b1010) | ((pc_colour & 1) << 2) | ((pc_colour >> 2) & 1);
-}
-
 }  // namespace
 
 Cell appearance(const Cell& cell) {
     if (cp437_glyph(cell.byte) != U' ') return cell;
-    return Cell{' ', Attribute(black, cell.attribute.background())};
+    return blank_in(terminal_pen(cell.attribute).background);
+}
+
+Cell blank_in(int background) {
+    if (background == default_colour) return Cell{' ', light_grey_on_black};
+    return Cell{' ', Attribute(black, background)};
 }
 
 bool is_blank(const Cell& appearance) {
@@ -73,13 +47,13 @@ void FrameWriter::put(const Cell& appearance) {
     start_drawing();
     place_cursor();
     // A blank needs only the right background; the foreground and blink the pen has will do.
+    const TerminalPen pen = terminal_pen(appearance.attribute);
     if (is_blank(appearance)) {
-        set_pen(
-            pen_.value_or(appearance.attribute).with_background(appearance.attribute.background()));
+        set_background(pen.background);
     } else {
-        set_pen(appearance.attribute);
+        set_pen(pen);
     }
-    append_utf8(bytes_, cp437_glyph(appearance.byte));
+    profile_.encoder.append(bytes_, cp437_glyph(appearance.byte));
     // Auto-wrap is off, so the last column holds the cursor; where it stands then is left to
     // the next move, not assumed.
     ++wanted_.column;
@@ -91,16 +65,18 @@ void FrameWriter::put(const Cell& appearance) {
 }
 
 void FrameWriter::erase_line(int background) {
+    assert(profile_.erases_in(background));
     start_drawing();
     place_cursor();
-    set_pen(pen_.value_or(Attribute{}).with_background(background));
+    set_background(background);
     bytes_ += csi;
     bytes_ += 'K';
 }
 
 void FrameWriter::erase_display(int background) {
+    assert(profile_.erases_in(background));
     start_drawing();
-    set_pen(pen_.value_or(Attribute{}).with_background(background));
+    set_background(background);
     bytes_ += csi;
     bytes_ += "2J";
 }
@@ -132,43 +108,17 @@ void FrameWriter::place_cursor() {
     cursor_ = wanted_;
 }
 
-// Sends only the parts of the pen that change; an unknown pen is reset and sent whole.
-void FrameWriter::set_pen(Attribute pen) {
-    if (pen_ == pen) return;
-    const bool known = pen_.has_value();
-    bytes_ += csi;
-    if (!known) bytes_ += "0;";
-    if (!known || pen_->foreground() != pen.foreground()) {
-        append_colour(pen.foreground(), false);
-        bytes_ += ';';
-    }
-    if (!known || pen_->background() != pen.background()) {
-        append_colour(pen.background(), true);
-        bytes_ += ';';
-    }
-    if (pen.blink() && (!known || !pen_->blink())) bytes_ += "5;";
-    if (!pen.blink() && known && pen_->blink()) bytes_ += "25;";
-    bytes_.back() = 'm';
+void FrameWriter::set_pen(const TerminalPen& pen) {
+    append_pen_change(bytes_, pen_, pen, profile_.colours);
     pen_ = pen;
 }
 
-void FrameWriter::append_colour(int colour, bool background) {
-    if (mode_ == ColourMode::true_colour) {
-        const Rgb rgb = vga_palette[static_cast<std::size_t>(colour)];
-        bytes_ += background ? "48;2;" : "38;2;";
-        append_number(rgb.red);
-        bytes_ += ';';
-        append_number(rgb.green);
-        bytes_ += ';';
-        append_number(rgb.blue);
-        return;
-    }
-    const int ansi = ansi_colour(colour);
-    if (background) {
-        append_number(40 + ansi);
-    } else {
-        append_number((ansi < 8 ? 30 : 90) + (ansi & 7));
-    }
+// A blank or an erase needs only the right background; the foreground and blink the pen has
+// will do.
+void FrameWriter::set_background(int background) {
+    TerminalPen pen = pen_.value_or(TerminalPen{});
+    pen.background = background;
+    set_pen(pen);
 }
 
 void FrameWriter::append_number(int number) {

@@ -7,21 +7,28 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "console/cell.hpp"
 #include "console/screen.hpp"
-#include "console/terminal/colour_mode.hpp"
+#include "console/terminal/terminal_pen.hpp"
+#include "console/terminal/terminal_profile.hpp"
 
 namespace console::terminal {
 
 // What a cell looks like on the terminal. A blank shows nothing but its background, so every
-// blank of one background looks the same: byte ' ', the background, no foreground or blink.
+// blank of one background looks the same: byte ' ', the background, no foreground or blink (a
+// blank of the PC's normal screen keeps attribute 7: its background is the terminal's own).
 Cell appearance(const Cell& cell);
 bool is_blank(const Cell& appearance);
+// The blank that shows this terminal background (a PC colour 0-7, or default_colour).
+Cell blank_in(int background);
 
 class FrameWriter {
 public:
-    explicit FrameWriter(ColourMode mode) : mode_(mode) {}
+    explicit FrameWriter(TerminalProfile profile) : profile_(std::move(profile)) {}
+
+    const TerminalProfile& profile() const { return profile_; }
 
     // The terminal's pen and cursor are unknown, as after something else wrote to it.
     void forget();
@@ -32,9 +39,10 @@ public:
     void move_to(Position position);
     // Shows an appearance at the cursor, which moves one column on.
     void put(const Cell& appearance);
-    // Blanks the cursor's row from the cursor to the terminal's edge, in this background.
+    // Blanks the cursor's row from the cursor to the terminal's edge, in this terminal
+    // background, which the profile must be able to erase in.
     void erase_line(int background);
-    // Blanks the whole terminal in this background; the cursor stays.
+    // Blanks the whole terminal in this terminal background; the cursor stays.
     void erase_display(int background);
 
     // How many bytes the frame has so far.
@@ -46,15 +54,15 @@ public:
 private:
     void start_drawing();
     void place_cursor();
-    void set_pen(Attribute pen);
-    void append_colour(int colour, bool background);
+    void set_pen(const TerminalPen& pen);
+    void set_background(int background);
     void append_number(int number);
 
-    ColourMode mode_;
+    TerminalProfile profile_;
     int columns_ = 0;
     std::string bytes_;
     bool drawing_ = false;
-    std::optional<Attribute> pen_;
+    std::optional<TerminalPen> pen_;
     // Where the terminal's cursor is, when known, and where the next output goes.
     std::optional<Position> cursor_;
     Position wanted_;

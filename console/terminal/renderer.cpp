@@ -11,20 +11,23 @@ namespace {
 // Sending a few unchanged cells again costs less than a cursor move over them.
 constexpr int short_gap = 4;
 
-// The background most blanks of the visible model have: the one to erase the screen with.
-int most_common_blank(const Screen& model, int columns, int rows) {
-    std::array<int, 8> cells{};
+// The background most blanks of the visible model have that the terminal can erase in: the
+// one to erase the screen with. Counted per terminal background, the default one in the last
+// place.
+int most_common_blank(const Screen& model, int columns, int rows, const TerminalProfile& profile) {
+    std::array<int, 9> cells{};
+    const auto slot = [](int background) {
+        return static_cast<std::size_t>(background == default_colour ? 8 : background);
+    };
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
             const Cell look = appearance(model.at(column, row));
-            if (is_blank(look)) ++cells[static_cast<std::size_t>(look.attribute.background())];
+            const int background = terminal_pen(look.attribute).background;
+            if (is_blank(look) && profile.erases_in(background)) ++cells[slot(background)];
         }
     }
-    return static_cast<int>(std::max_element(cells.begin(), cells.end()) - cells.begin());
-}
-
-Cell blank(int background) {
-    return Cell{' ', Attribute(black, background)};
+    const auto most = static_cast<int>(std::max_element(cells.begin(), cells.end()) - cells.begin());
+    return most == 8 || cells[static_cast<std::size_t>(most)] == 0 ? default_colour : most;
 }
 
 }  // namespace
@@ -44,7 +47,7 @@ std::string Renderer::frame(const Screen& model, int terminal_columns, int termi
     const int rows = geometry.visible_rows();
     writer_.begin(geometry.terminal_columns);
 
-    const int background = most_common_blank(model, columns, rows);
+    const int background = most_common_blank(model, columns, rows, writer_.profile());
     // A terminal of unknown content starts from an erase.
     if (geometry_ != geometry) {
         geometry_ = geometry;
@@ -91,17 +94,19 @@ void Renderer::draw_rows(const Screen& model) {
 
 void Renderer::erase_display(int background) {
     writer_.erase_display(background);
-    std::fill(shown_.begin(), shown_.end(), blank(background));
+    std::fill(shown_.begin(), shown_.end(), blank_in(background));
 }
 
 // Draws the cells of a row that differ from what the terminal shows. Where the row ends in
-// blanks of one colour, one erase to the end of the line shows them.
+// blanks of one colour that the terminal can erase in, one erase to the end of the line shows
+// them.
 void Renderer::draw_row(const Screen& model, int row) {
     const int columns = geometry_->visible_columns();
     const auto wanted = [&](int column) { return appearance(model.at(column, row)); };
     const Cell last = wanted(columns - 1);
     int tail = columns;
-    if (is_blank(last)) {
+    const int last_background = terminal_pen(last.attribute).background;
+    if (is_blank(last) && writer_.profile().erases_in(last_background)) {
         tail = columns - 1;
         while (tail > 0 && wanted(tail - 1) == last) --tail;
     }
@@ -125,7 +130,7 @@ void Renderer::draw_row(const Screen& model, int row) {
     for (int column = tail; column < columns; ++column) {
         if (shown(column, row) == last) continue;
         writer_.move_to({column, row});
-        writer_.erase_line(last.attribute.background());
+        writer_.erase_line(last_background);
         for (; column < columns; ++column) shown(column, row) = last;
     }
 }

@@ -6,17 +6,17 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/screen.hpp"
-#include "console/terminal/colour_mode.hpp"
 #include "console/terminal/frame_writer.hpp"
 
 namespace console::terminal {
 
 class Renderer {
 public:
-    explicit Renderer(ColourMode mode) : writer_(mode) {}
+    explicit Renderer(TerminalProfile profile) : writer_(std::move(profile)) {}
 
     // The bytes that bring the terminal to the model; empty when nothing changed. The model is
     // shown from the terminal's top-left corner and cut at its edges. The terminal never wraps

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "console/terminal/utf8.hpp"
+#include "console/terminal/terminal_pen.hpp"
 #include "console/windows_1252.hpp"
 
 namespace console::terminal {
@@ -13,9 +13,6 @@ namespace console::terminal {
 namespace {
 
 constexpr std::string_view csi = "\x1b[";
-constexpr std::string_view default_colours = "\x1b[0m";
-constexpr std::string_view black_on_white_sixteen = "\x1b[0;30;107m";
-constexpr std::string_view black_on_white_true_colour = "\x1b[0;38;2;0;0;0;48;2;255;255;255m";
 constexpr std::string_view erase_display = "\x1b[2J";
 constexpr std::string_view erase_line = "\x1b[K";
 // Re-sending up to this many unchanged cells is shorter than a cursor move over them.
@@ -27,6 +24,11 @@ constexpr std::string_view show_cursor = "\x1b[?25h";
 
 // A box, as a font draws a character it has no glyph for.
 constexpr char32_t no_glyph = U'\u25AF';
+
+constexpr TerminalPen pen_colours(WindowRenderer::Pen pen) {
+    return pen == WindowRenderer::Pen::black_on_white ? TerminalPen{black, white, false}
+                                                       : TerminalPen{};
+}
 
 }  // namespace
 
@@ -82,9 +84,9 @@ void WindowRenderer::start_over(int terminal_columns, int terminal_rows) {
     shown_.assign(static_cast<std::size_t>(drawn_columns() * drawn_rows()), Look{});
     caret_visible_.reset();
     set_caret_visible(false);
-    bytes_ += default_colours;
+    pen_.reset();
+    set_pen(Pen::terminal_default);
     bytes_ += erase_display;
-    pen_ = Pen::terminal_default;
     cursor_.reset();
 }
 
@@ -110,13 +112,16 @@ void WindowRenderer::draw_row(int row, const std::vector<Look>& looks) {
     }
 }
 
-// The terminal erases in its current colours to the end of its line, so a tail of blanks is
-// erased only when the window reaches the terminal's right edge or the blanks are in the
-// terminal's own colours, as the cells beyond the window are.
+// The terminal erases to the end of its line, so a tail of blanks is erased only when the
+// blanks are in the terminal's own colours, as the cells beyond the window are, or when the
+// window reaches the terminal's right edge and the terminal erases in the current background.
 bool WindowRenderer::erase_tail(int row, int from, const std::vector<Look>& looks) {
     if (from >= drawn_columns()) return false;
     const Look blank = looks[static_cast<std::size_t>(from)];
-    if (drawn_columns() != columns_ && blank.pen != Pen::terminal_default) return false;
+    if (blank.pen != Pen::terminal_default &&
+        (drawn_columns() != columns_ || !profile_.background_colour_erase)) {
+        return false;
+    }
     int changed = 0;
     for (int column = from; column < drawn_columns(); ++column) {
         if (shown({column, row}) != blank) ++changed;
@@ -135,11 +140,11 @@ void WindowRenderer::draw(Position at, const Look& look) {
     set_caret_visible(false);
     move_to(at);
     set_pen(look.pen);
-    append_utf8(bytes_, look.glyph);
+    profile_.encoder.append(bytes_, look.glyph);
     shown(at) = look;
     // Auto-wrap is off, so the last column keeps the cursor. Some terminals draw characters
     // beyond ASCII two columns wide; the next cell is then reached by a move of its own.
-    if (at.column + 1 < columns_ && look.glyph < 0x80) {
+    if (at.column + 1 < columns_ && (look.glyph < 0x80 || !profile_.encoder.is_utf8())) {
         cursor_ = Position{at.column + 1, at.row};
     } else {
         cursor_.reset();
@@ -158,12 +163,8 @@ void WindowRenderer::move_to(Position at) {
 
 void WindowRenderer::set_pen(Pen pen) {
     if (pen_ == pen) return;
-    if (pen == Pen::terminal_default) {
-        bytes_ += default_colours;
-    } else {
-        bytes_ +=
-            mode_ == ColourMode::true_colour ? black_on_white_true_colour : black_on_white_sixteen;
-    }
+    append_pen_change(bytes_, pen_ ? std::optional(pen_colours(*pen_)) : std::nullopt,
+                      pen_colours(pen), profile_.colours);
     pen_ = pen;
 }
 

@@ -6,10 +6,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/screen.hpp"
-#include "console/terminal/colour_mode.hpp"
+#include "console/terminal/terminal_profile.hpp"
 #include "console/text_window.hpp"
 
 namespace console::terminal {
@@ -20,7 +21,7 @@ char32_t window_glyph(unsigned char byte);
 
 class WindowRenderer {
 public:
-    explicit WindowRenderer(ColourMode mode) : mode_(mode) {}
+    explicit WindowRenderer(TerminalProfile profile) : profile_(std::move(profile)) {}
 
     // The bytes that bring the terminal to the window; empty when nothing changed. The view
     // stands at the terminal's top-left corner, cut at its edges; the rest of a larger terminal
@@ -31,10 +32,10 @@ public:
     // What the terminal shows is unknown now: the next frame repaints it all.
     void invalidate() { columns_ = 0; }
 
-private:
     // The colours of a cell: the window's, or the terminal's own around the window.
     enum class Pen : std::uint8_t { terminal_default, black_on_white };
 
+private:
     struct Look {
         char32_t glyph = U' ';
         Pen pen = Pen::terminal_default;
@@ -54,7 +55,7 @@ private:
     int drawn_rows() const;
     Look& shown(Position at);
 
-    ColourMode mode_;
+    TerminalProfile profile_;
     int columns_ = 0;  // 0 while what the terminal shows is unknown
     int rows_ = 0;
     std::vector<Look> shown_;
