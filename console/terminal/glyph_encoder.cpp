@@ -169,17 +169,57 @@ char symbol_stand_in(char32_t character) {
     }
 }
 
+// The letters of the Latin-1 supplement without their accents, from U+00C0 on.
+constexpr std::string_view latin_1_letters =
+    "AAAAAAACEEEEIIIIDNOOOOOxOUUUUYPs"
+    "aaaaaaaceeeeiiiidnooooo/ouuuuypy";
+
+// The letters and signs of the two cell character sets beyond Latin-1, as their plain letters.
+char letter_stand_in(char32_t character) {
+    if (character >= 0xC0 && character <= 0xFF) return latin_1_letters[character - 0xC0];
+    switch (character) {
+        case 0x0160: case 0x03A3: return 'S';
+        case 0x0161: case 0x03C3: return 's';
+        case 0x017D: return 'Z';
+        case 0x017E: return 'z';
+        case 0x0178: case 0x00A5: return 'Y';
+        case 0x0152: case 0x0398: case 0x03A9: return 'O';
+        case 0x0153: case 0x00BA: return 'o';
+        case 0x0192: case 0x03C6: return 'f';
+        case 0x03A6: return 'F';
+        case 0x03B1: case 0x00AA: return 'a';
+        case 0x0393: return 'G';
+        case 0x03C0: return 'p';
+        case 0x00B5: return 'u';
+        case 0x03C4: return 't';
+        case 0x03B4: return 'd';
+        case 0x03B5: return 'e';
+        case 0x00A2: case 0x00A9: return 'c';
+        case 0x00A3: return 'L';
+        case 0x20A7: return 'P';
+        case 0x20AC: return 'E';
+        case 0x00AE: return 'R';
+        case 0x2122: return 'T';
+        case 0x00BF: return '?';
+        case 0x00A1: return '!';
+        case 0x00BD: case 0x00BC: case 0x00BE: return '/';
+        case 0x2020: case 0x2021: return '+';
+        case 0x02C6: return '^';
+        case 0x02DC: return '~';
+        case 0x2030: return '%';
+        case 0x00B9: return '1';
+        case 0x00B3: return '3';
+        default: return '\0';
+    }
+}
+
 }  // namespace
 
 char ascii_stand_in(char32_t character) {
     if (character >= 0x20 && character < 0x7F) return static_cast<char>(character);
     if (character >= 0x2500 && character <= 0x257F) return box_stand_in(character);
     if (const char symbol = symbol_stand_in(character); symbol != '\0') return symbol;
-    // Letters lose their accents: the C library knows how each one is written in plain ASCII.
-    static const Converter transliterate("ASCII//TRANSLIT");
-    if (const std::optional<char> plain = transliterate.byte_of(character); plain && *plain != '?') {
-        return *plain;
-    }
+    if (const char plain = letter_stand_in(character); plain != '\0') return plain;
     return '?';
 }
 
