@@ -1,7 +1,7 @@
 // What shows a screen model to the user: a terminal, or nothing at all.
 #pragma once
 
-#include "console/screen.hpp"
+#include "console/pc/screen.hpp"
 
 namespace console {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "console/key_event.hpp"
-#include "console/text_window.hpp"
+#include "console/window/text_window.hpp"
 
 namespace console {
 

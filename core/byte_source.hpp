@@ -1,8 +1,8 @@
-// Where verse bytes come from: a file in the programs, a string in the tests.
+// Where verse bytes come from: a file in the programs, a string in the tests. The readers see
+// only this interface, so each platform supplies its own file source.
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -33,27 +33,5 @@ private:
     int error_at_end_;
     std::size_t consumed_ = 0;
 };
-
-// An open file descriptor, read front to back; the descriptor is closed on destruction.
-class FileSource final : public ByteSource {
-public:
-    explicit FileSource(int fd) : fd_(fd) {}
-    FileSource(const FileSource&) = delete;
-    FileSource& operator=(const FileSource&) = delete;
-    ~FileSource() override;
-    ReadResult read(std::span<char> buffer) override;
-    // Closes the file now; returns the error number of the close, 0 when it worked.
-    int close();
-    // How many bytes have been read so far.
-    std::uint64_t position() const { return position_; }
-
-private:
-    int fd_;
-    std::uint64_t position_ = 0;
-};
-
-// Opens a file by its name for reading only. Returns the descriptor, or -1 when it cannot
-// be opened; a directory counts as a file that cannot be opened.
-int open_for_reading(const char* name);
 
 }  // namespace core

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/eighty_column_reader.hpp"
-#include "core/eighty_column_store.hpp"
+#include "core/winmirt_reader.hpp"
+#include "core/winmirt_store.hpp"
 #include "fuzz/choppy_source.hpp"
 #include "fuzz/fuzz_check.hpp"
 

@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <string>
 
-#include "console/attribute.hpp"
-#include "console/cell.hpp"
-#include "console/pc_byte_rules.hpp"
-#include "console/screen.hpp"
-#include "console/text_info.hpp"
+#include "console/pc/attribute.hpp"
+#include "console/pc/byte_rules.hpp"
+#include "console/pc/cell.hpp"
+#include "console/pc/screen.hpp"
+#include "console/pc/text_info.hpp"
 #include "fuzz/fuzz_check.hpp"
 
 namespace {

@@ -12,12 +12,12 @@
 #include <string>
 #include <string_view>
 
-#include "console/attribute.hpp"
 #include "console/cp437.hpp"
-#include "console/pc_byte_rules.hpp"
-#include "console/screen.hpp"
+#include "console/pc/attribute.hpp"
+#include "console/pc/byte_rules.hpp"
+#include "console/pc/screen.hpp"
 #include "console/terminal/colour_mode.hpp"
-#include "console/terminal/renderer.hpp"
+#include "console/terminal/pc_renderer.hpp"
 #include "fuzz/fuzz_check.hpp"
 #include "tests/support/terminal_screen.hpp"
 

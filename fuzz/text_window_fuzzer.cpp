@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/screen.hpp"
-#include "console/text_window.hpp"
+#include "console/pc/screen.hpp"
+#include "console/window/text_window.hpp"
 #include "fuzz/fuzz_check.hpp"
 
 namespace {

@@ -13,10 +13,10 @@
 #include <string>
 #include <string_view>
 
-#include "console/screen.hpp"
+#include "console/pc/screen.hpp"
 #include "console/terminal/colour_mode.hpp"
 #include "console/terminal/window_renderer.hpp"
-#include "console/text_window.hpp"
+#include "console/window/text_window.hpp"
 #include "fuzz/fuzz_check.hpp"
 #include "tests/support/terminal_screen.hpp"
 

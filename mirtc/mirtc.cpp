@@ -4,11 +4,11 @@
 #include <iostream>
 
 #include "console/conio.hpp"
-#include "console/terminal/pc_terminal.hpp"
+#include "console/terminal/pc_start.hpp"
 #include "core/draw.hpp"
 #include "core/line_store.hpp"
-#include "core/page.hpp"
-#include "core/prep.hpp"
+#include "program/page.hpp"
+#include "program/prep.hpp"
 
 namespace mirtc {
 
@@ -17,15 +17,15 @@ constexpr std::int16_t lines_per_page = 24;
 void loop() {
     console::clrscr();
     for (std::int16_t i = 0; i < lines_per_page; ++i) {
-        core::write_indented(std::cout, core::drawline(), core::store.howwide);
+        program::write_indented(std::cout, core::drawline(), core::store.howwide);
         std::cout << std::endl;
     }
     std::cout << "more?";
-    if (core::answered_escape()) core::nomore = 1;
+    if (program::answered_escape()) core::nomore = 1;
 }
 
 int main() {
-    core::prep();
+    program::prep();
     do {
         loop();
     } while (core::nomore == 0);

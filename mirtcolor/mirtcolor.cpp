@@ -2,12 +2,12 @@
 // colour pair, until Escape.
 #include <cstdint>
 
-#include "console/pc_stream.hpp"
-#include "console/terminal/pc_terminal.hpp"
+#include "console/pc/stream.hpp"
+#include "console/terminal/pc_start.hpp"
 #include "core/draw.hpp"
 #include "core/line_store.hpp"
-#include "core/page.hpp"
-#include "core/prep.hpp"
+#include "program/page.hpp"
+#include "program/prep.hpp"
 
 namespace mirtcolor {
 
@@ -31,15 +31,15 @@ void loop() {
     setcolors();
     scrn << console::clrscr;
     for (int line = 0; line < lines_per_page; ++line) {
-        core::write_indented(scrn, core::drawline(), core::store.howwide);
+        program::write_indented(scrn, core::drawline(), core::store.howwide);
         scrn << '\n';
     }
     scrn << "more?";
-    if (core::answered_escape()) core::nomore = 1;
+    if (program::answered_escape()) core::nomore = 1;
 }
 
 int main() {
-    core::prep();
+    program::prep();
     do {
         loop();
     } while (core::nomore == 0);

@@ -5,11 +5,11 @@
 #include <iostream>
 
 #include "console/conio.hpp"
-#include "console/window/window_start.hpp"
+#include "console/window/start.hpp"
 #include "core/draw.hpp"
 #include "core/line_store.hpp"
-#include "core/page.hpp"
-#include "core/prep.hpp"
+#include "program/page.hpp"
+#include "program/prep.hpp"
 
 namespace mirtcwin {
 
@@ -17,15 +17,15 @@ constexpr std::int16_t lines_per_page = 25;
 
 void loop() {
     for (std::int16_t i = 0; i < lines_per_page; ++i) {
-        core::write_indented(std::cout, core::drawline(), core::store.howwide);
+        program::write_indented(std::cout, core::drawline(), core::store.howwide);
         std::cout << '\n';
     }
     std::cout << "more?";
-    if (core::answered_escape()) core::nomore = 1;
+    if (program::answered_escape()) core::nomore = 1;
 }
 
 int main() {
-    core::prep();
+    program::prep();
     do {
         console::clrscr();
         loop();

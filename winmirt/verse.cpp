@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "core/byte_source.hpp"
-#include "core/eighty_column_reader.hpp"
-#include "core/prep.hpp"
+#include "console/file_source.hpp"
+#include "core/winmirt_reader.hpp"
+#include "program/prep.hpp"
 #include "winmirt/runtime_error.hpp"
 
 namespace winmirt {
@@ -18,12 +18,12 @@ void loadverse() {
     lines.lncntr = 1;
     lines.howwide = 1;
     nomore = false;
-    const int fd = core::open_for_reading(core::verse_file_name);
+    const int fd = console::open_for_reading(program::verse_file_name);
     if (fd < 0) {
         std::cout << "File not found\r\n" << std::flush;
         std::exit(1);
     }
-    core::FileSource file(fd);
+    console::FileSource file(fd);
     if (const int error = core::load_eighty_column_lines(file, lines); error != 0) {
         runtime_error(error, LoadStep::reading, file.position());
     }

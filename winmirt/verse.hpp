@@ -1,8 +1,8 @@
 // winmirt's own verse store, its generator and its loader.
 #pragma once
 
-#include "core/eighty_column_generator.hpp"
-#include "core/eighty_column_store.hpp"
+#include "core/winmirt_generator.hpp"
+#include "core/winmirt_store.hpp"
 
 namespace winmirt {
 

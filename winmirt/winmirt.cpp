@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "console/conio.hpp"
-#include "console/window/window_start.hpp"
-#include "core/page.hpp"
+#include "console/window/start.hpp"
+#include "program/page.hpp"
 #include "winmirt/verse.hpp"
 
 namespace winmirt {
@@ -23,7 +23,7 @@ void showpage() {
     for (std::int16_t row = 1; row <= rows_per_page; ++row) {
         const auto drawn = generator.draw_below(static_cast<std::uint16_t>(lines.lncntr - 1));
         const int slot = drawn + 1;
-        core::write_indented(std::cout, lines.text(slot), lines.howwide);
+        program::write_indented(std::cout, lines.text(slot), lines.howwide);
         std::cout << line_end << std::flush;
     }
     std::cout << "more?" << std::flush;

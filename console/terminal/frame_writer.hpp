@@ -9,10 +9,10 @@
 #include <string>
 #include <utility>
 
-#include "console/cell.hpp"
-#include "console/screen.hpp"
-#include "console/terminal/terminal_pen.hpp"
-#include "console/terminal/terminal_profile.hpp"
+#include "console/pc/cell.hpp"
+#include "console/pc/screen.hpp"
+#include "console/terminal/pen.hpp"
+#include "console/terminal/profile.hpp"
 
 namespace console::terminal {
 

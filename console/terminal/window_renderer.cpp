@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "console/terminal/terminal_pen.hpp"
+#include "console/terminal/pen.hpp"
 #include "console/windows_1252.hpp"
 
 namespace console::terminal {

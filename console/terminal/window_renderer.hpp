@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "console/screen.hpp"
-#include "console/terminal/terminal_profile.hpp"
-#include "console/text_window.hpp"
+#include "console/pc/screen.hpp"
+#include "console/terminal/profile.hpp"
+#include "console/window/text_window.hpp"
 
 namespace console::terminal {
 

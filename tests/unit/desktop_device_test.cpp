@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "console/desktop/window_device.hpp"
+#include "console/desktop/window_layout.hpp"
 #include "console/key_event.hpp"
-#include "console/text_window.hpp"
-#include "console/window/desktop_window_device.hpp"
-#include "console/window/desktop_window_layout.hpp"
+#include "console/window/text_window.hpp"
 
 namespace {
 
@@ -21,8 +21,8 @@ using console::KeyEvent;
 using console::Position;
 using console::TextWindow;
 using console::WindowKind;
-using console::window::DesktopWindowDevice;
-using console::window::WindowLayout;
+using console::desktop::DesktopWindowDevice;
+using console::desktop::WindowLayout;
 namespace modifier = console::modifier;
 
 // Records what the device reports and applies the view changes to the model, as the console

@@ -1,6 +1,6 @@
 // The desktop window's keyboard: which SDL key-down and text input events become which key
 // events, and which never reach a program as characters.
-#include "console/window/desktop_keys.hpp"
+#include "console/desktop/keys.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "console/key_event.hpp"
-#include "console/window_keys.hpp"
+#include "console/window/keys.hpp"
 
 namespace console {
 
@@ -34,9 +34,9 @@ using console::character_key;
 using console::Key;
 using console::KeyEvent;
 using console::named_key;
-using console::window::is_break_key;
-using console::window::key_down_event;
-using console::window::text_input_events;
+using console::desktop::is_break_key;
+using console::desktop::key_down_event;
+using console::desktop::text_input_events;
 namespace modifier = console::modifier;
 
 struct KeyDownCase {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "console/desktop/device.hpp"
 #include "console/key_event.hpp"
-#include "console/text_window.hpp"
-#include "console/window/desktop_device.hpp"
+#include "console/window/text_window.hpp"
 #include "console/window_device.hpp"
 
 namespace {
@@ -21,8 +21,8 @@ using console::KeyEvent;
 using console::Position;
 using console::TextWindow;
 using console::WindowKind;
-using console::window::open_desktop_device;
-using console::window::show_error_box;
+using console::desktop::open_desktop_device;
+using console::desktop::show_error_box;
 
 // Sets an environment variable (null: removes it) until the end of the scope.
 class ScopedVariable {

@@ -1,13 +1,13 @@
 // The geometry of the desktop window's own scroll bars: where the thumb stands and how long it
 // is, which part a pixel belongs to, and which view a click or a drag asks for.
-#include "console/window/desktop_scroll_bar.hpp"
+#include "console/desktop/scroll_bar.hpp"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using console::window::ScrollBar;
-using console::window::ScrollBarPart;
+using console::desktop::ScrollBar;
+using console::desktop::ScrollBarPart;
 
 // A vertical bar of a window that shows 10 of the buffer's 25 rows: 16-pixel arrows and a
 // 200-pixel track between them.

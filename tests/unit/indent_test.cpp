@@ -1,5 +1,5 @@
 // The indentation field computed from the widest stored line.
-#include "core/indent.hpp"
+#include "program/indent.hpp"
 
 #include <gtest/gtest.h>
 
@@ -20,9 +20,9 @@ TEST(Indent, FieldWidthAndTheSpacesItWrites) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "howwide " << c.howwide);
-        EXPECT_EQ(core::indent_field_width(c.howwide), c.field);
+        EXPECT_EQ(program::indent_field_width(c.howwide), c.field);
         std::ostringstream written;
-        written << std::setw(core::indent_field_width(c.howwide)) << " " << "verse";
+        written << std::setw(program::indent_field_width(c.howwide)) << " " << "verse";
         EXPECT_EQ(written.str(), std::string(c.spaces, ' ') + "verse")
             << "the field applies to the space only";
     }

@@ -1,6 +1,6 @@
 // The PC console over its screen model: colours, state, key reads and when the display is
 // brought up to date.
-#include "console/pc_console.hpp"
+#include "console/pc/console.hpp"
 
 #include <gtest/gtest.h>
 

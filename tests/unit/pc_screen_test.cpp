@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/pc_byte_rules.hpp"
-#include "console/screen.hpp"
+#include "console/pc/byte_rules.hpp"
+#include "console/pc/screen.hpp"
 
 namespace {
 

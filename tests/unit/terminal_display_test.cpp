@@ -1,6 +1,6 @@
 // The terminal display on a pseudo-terminal: frames sized to the terminal, and the size asked
 // of a descriptor.
-#include "console/terminal/terminal_display.hpp"
+#include "console/terminal/display.hpp"
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "console/screen.hpp"
+#include "console/pc/screen.hpp"
 #include "tests/support/terminal_screen.hpp"
 
 namespace {

@@ -1,5 +1,5 @@
 // The key sources of the PC console: a terminal's keys as PC codes, and raw bytes from a pipe.
-#include "console/terminal/terminal_keys.hpp"
+#include "console/terminal/keys.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

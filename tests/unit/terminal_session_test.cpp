@@ -1,6 +1,6 @@
 // The terminal session on a pseudo-terminal: raw mode while it lasts, the terminal's modes and
 // display state back after it, also when a signal ends the process.
-#include "console/terminal/terminal_session.hpp"
+#include "console/terminal/session.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

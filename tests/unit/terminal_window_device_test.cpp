@@ -1,7 +1,7 @@
 // The terminal standing in for a text window, on a pseudo-terminal: what the device sends is
 // decoded by a terminal emulator and checked by its effect, and keys typed on the terminal come
 // back as the window's events.
-#include "console/terminal/terminal_window_device.hpp"
+#include "console/terminal/window_device.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

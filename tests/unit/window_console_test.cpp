@@ -1,4 +1,4 @@
-#include "console/window_console.hpp"
+#include "console/window/console.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "console/window_stream_buf.hpp"
+#include "console/window/stream_buf.hpp"
 
 namespace {
 

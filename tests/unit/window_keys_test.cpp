@@ -1,4 +1,4 @@
-#include "console/window_keys.hpp"
+#include "console/window/keys.hpp"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "console/text_window.hpp"
+#include "console/window/text_window.hpp"
 #include "tests/support/terminal_screen.hpp"
 
 namespace {

@@ -1,0 +1,80 @@
+// The desktop device from its module, loaded only when the environment names a display. Without
+// one, nothing of SDL is mapped into the process; without the module (a build without the
+// desktop libraries) or when it cannot be loaded, there is no desktop and the window stays in the
+// terminal.
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+
+#include "console/desktop/device.hpp"
+#include "console/desktop/module.hpp"
+#include "console/posix/fd_stream_buf.hpp"
+#include "console/posix/program_file.hpp"
+
+namespace console::desktop {
+
+namespace {
+
+bool is_set(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+// A desktop session names its display; without one the window belongs in the terminal.
+bool display_available() {
+    return is_set("DISPLAY") || is_set("WAYLAND_DISPLAY");
+}
+
+// The module lies at the same place relative to the program's folder in the build tree and when
+// installed (MIRT_DESKTOP_MODULE, from the build), so the program's own file is what finds it.
+void* load_module() {
+    std::string path = posix::program_file_path();
+    const std::size_t folder_end = path.rfind('/');
+    if (folder_end == std::string::npos) return nullptr;
+    path.resize(folder_end + 1);
+    path += MIRT_DESKTOP_MODULE;
+    void* const module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // A module that is there but does not load (a library of its own missing) is a broken
+    // installation the user should hear of; no module at all is a build without the desktop.
+    if (module == nullptr && ::access(path.c_str(), F_OK) == 0) {
+        const char* const reason = ::dlerror();
+        posix::write_all(STDERR_FILENO, std::string(program_invocation_short_name) +
+                                               ": the desktop window cannot be loaded (" +
+                                               (reason != nullptr ? reason : path) +
+                                               "); the window appears in the terminal\n");
+    }
+    return module;
+}
+
+// Loaded once, and never unloaded: the devices it made run its code until the process ends.
+void* desktop_module() {
+    static void* const module = load_module();
+    return module;
+}
+
+template <typename Entry>
+Entry* module_entry(const char* name) {
+    void* const module = desktop_module();
+    if (module == nullptr) return nullptr;
+    return reinterpret_cast<Entry*>(::dlsym(module, name));
+}
+
+}  // namespace
+
+std::unique_ptr<WindowDevice> open_desktop_device() {
+    if (!display_available()) return nullptr;
+    auto* open = module_entry<decltype(mirt_desktop_open_device)>(open_device_entry);
+    if (open == nullptr) return nullptr;
+    return std::unique_ptr<WindowDevice>(open());
+}
+
+bool show_error_box(std::string_view title, std::string_view message) {
+    if (!display_available()) return false;
+    auto* show = module_entry<decltype(mirt_desktop_show_error_box)>(show_error_box_entry);
+    return show != nullptr && show(std::string(title).c_str(), std::string(message).c_str());
+}
+
+}  // namespace console::desktop

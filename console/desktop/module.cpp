@@ -1,0 +1,16 @@
+// The entry points of the desktop module: the desktop device and the error box, on SDL.
+#include "console/desktop/module.hpp"
+
+#include "console/desktop/sdl.hpp"
+#include "console/desktop/window_device.hpp"
+
+console::WindowDevice* mirt_desktop_open_device() noexcept {
+    return console::desktop::DesktopWindowDevice::open().release();
+}
+
+bool mirt_desktop_show_error_box(const char* title, const char* message) noexcept {
+    if (!console::desktop::start_sdl_video()) return false;
+    const bool shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, message, nullptr) == 0;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return shown;
+}

@@ -1,0 +1,42 @@
+// Owners for what SDL and SDL_ttf hand out, and SDL's services for as long as a desktop
+// window needs them, so that every path gives them back.
+#pragma once
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <memory>
+
+namespace console::desktop {
+
+template <auto release>
+struct Releaser {
+    template <typename Resource>
+    void operator()(Resource* resource) const {
+        release(resource);
+    }
+};
+
+using WindowHandle = std::unique_ptr<SDL_Window, Releaser<SDL_DestroyWindow>>;
+using SurfaceHandle = std::unique_ptr<SDL_Surface, Releaser<SDL_FreeSurface>>;
+using FontHandle = std::unique_ptr<TTF_Font, Releaser<TTF_CloseFont>>;
+
+// SDL's video and SDL_ttf, started with the settings a text window wants. SDL counts its
+// starts, so a message box may start video again meanwhile.
+class SdlSession {
+public:
+    // Null when there is no display SDL can use.
+    static std::unique_ptr<SdlSession> start();
+    ~SdlSession();
+    SdlSession(const SdlSession&) = delete;
+    SdlSession& operator=(const SdlSession&) = delete;
+
+private:
+    SdlSession() = default;
+};
+
+// Starts SDL's video with those settings; false when it cannot. Each start is ended by one
+// SDL_QuitSubSystem(SDL_INIT_VIDEO).
+bool start_sdl_video();
+
+}  // namespace console::desktop

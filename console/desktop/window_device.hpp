@@ -1,0 +1,91 @@
+// The text window as a window on the desktop, drawn through SDL in the desktop's monospace
+// font. Whatever the console shows is painted at once, changed cells only; the window's events
+// are handled only while the console pumps it, as a program that looks after its window only
+// inside its output and key reads does.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "console/desktop/cell_painter.hpp"
+#include "console/desktop/font.hpp"
+#include "console/desktop/scroll_bar.hpp"
+#include "console/desktop/scroll_bar_painter.hpp"
+#include "console/desktop/sdl.hpp"
+#include "console/desktop/window_layout.hpp"
+#include "console/window_device.hpp"
+
+namespace console::desktop {
+
+class DesktopWindowDevice final : public WindowDevice {
+public:
+    // Starts SDL's video on whatever driver SDL picks (SDL_VIDEODRIVER chooses one) and loads
+    // the font; null when either fails.
+    static std::unique_ptr<DesktopWindowDevice> open();
+    ~DesktopWindowDevice() override = default;
+
+    void create(const TextWindow& window) override;
+    void show(const TextWindow& window) override;
+    // SDL has no beep: the bell of the terminal the program was started from, if there is one,
+    // otherwise the window asks for attention the way the desktop shows it.
+    void beep() override;
+    void pump(WindowEvents& events, bool wait) override;
+
+    // For a look at the window from outside: null before create() and once it is closed.
+    SDL_Window* sdl_window() const { return window_.get(); }
+    int cell_width() const { return font_->cell_width(); }
+    int cell_height() const { return font_->cell_height(); }
+
+private:
+    // A thumb being dragged, and where the mouse took hold of it.
+    struct ThumbDrag {
+        BarAxis axis;
+        int hold;  // pixels from the thumb's start
+    };
+
+    struct CellCount {
+        int columns = 0;
+        int rows = 0;
+        friend bool operator==(const CellCount&, const CellCount&) = default;
+    };
+
+    DesktopWindowDevice(std::unique_ptr<SdlSession> session, std::unique_ptr<DesktopFont> font);
+
+    WindowLayout layout() const;
+    void paint(const TextWindow& window);
+    void close_window();
+
+    // These two return false once the user has asked to close the window: the rest of the
+    // pending events is left alone.
+    bool handle(const SDL_Event& event, WindowEvents& events);
+    bool handle_window_event(const SDL_WindowEvent& event, WindowEvents& events);
+    void handle_key_down(const SDL_KeyboardEvent& event, WindowEvents& events);
+    void handle_text(const SDL_TextInputEvent& event, WindowEvents& events) const;
+    void handle_button_down(const SDL_MouseButtonEvent& event, WindowEvents& events);
+    void handle_motion(const SDL_MouseMotionEvent& event, WindowEvents& events) const;
+    void handle_button_up(const SDL_MouseButtonEvent& event);
+    void handle_wheel(const SDL_MouseWheelEvent& event, WindowEvents& events) const;
+    void report_size(WindowEvents& events);
+
+    std::unique_ptr<SdlSession> session_;
+    std::unique_ptr<DesktopFont> font_;
+    std::optional<CellPainter> painter_;
+    WindowHandle window_;
+    // The model given to create(), to repaint from when the desktop asks.
+    const TextWindow* model_ = nullptr;
+
+    // What the window shows, beyond the cells the painter keeps track of.
+    std::string shown_title_;
+    std::optional<ScrollBar> shown_vertical_;
+    std::optional<ScrollBar> shown_horizontal_;
+    std::optional<CellCount> reported_size_;  // the whole cells last reported as visible
+    bool repaint_all_ = true;                 // the surface is new: nothing on it is known
+    bool put_all_on_screen_ = false;          // the desktop lost what the window showed
+
+    bool has_focus_ = false;
+    Uint16 key_modifiers_ = KMOD_NONE;  // as of the last key event, for the text that follows
+    std::optional<ThumbDrag> drag_;
+};
+
+}  // namespace console::desktop

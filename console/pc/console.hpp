@@ -1,0 +1,58 @@
+// The PC text console: the screen model, the keys that answer it and the display that shows
+// it. The display is refreshed the way a monitor shows video memory: before every key wait, at
+// the end, and at most every frame interval while output goes on, so a page written at once
+// costs one frame.
+#pragma once
+
+#include <chrono>
+#include <string_view>
+
+#include "console/conio.hpp"
+#include "console/display.hpp"
+#include "console/key_source.hpp"
+#include "console/pc/screen.hpp"
+#include "console/pc/text_info.hpp"
+
+namespace console {
+
+class PcConsole final : public Console {
+public:
+    using Clock = std::chrono::steady_clock;
+    static constexpr std::chrono::milliseconds frame_interval{16};
+
+    // The display may be null: then the console is a model only.
+    PcConsole(Screen& screen, KeySource& keys, Display* display,
+              Clock::time_point (*now)() = &Clock::now);
+
+    void clrscr() override;
+    // Shows the screen, then waits for a key. Once the keyboard has no more input every
+    // read gives Escape, so a run whose keys run out ends as if the user had pressed it.
+    int getch() override;
+
+    void setclr(int v);
+    void setbk(int v);
+    text_info gettextinfo() const;
+
+    // Text from the console library: cells take the current attribute.
+    void write_library(std::string_view bytes);
+    // Text through the operating system's console device: cells keep their attribute.
+    void write_device(std::string_view bytes);
+
+    // Shows the model now, if anything was ever drawn on it.
+    void present();
+    const Screen& screen() const { return screen_; }
+
+private:
+    void changed();
+
+    Screen& screen_;
+    KeySource& keys_;
+    Display* display_;
+    Clock::time_point (*now_)();
+    Attribute normal_;
+    bool drawn_ = false;
+    bool behind_ = false;
+    Clock::time_point behind_since_{};
+};
+
+}  // namespace console

@@ -1,0 +1,92 @@
+#include "console/terminal/pc_start.hpp"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+
+#include "console/pc/console.hpp"
+#include "console/pc/console_device_buf.hpp"
+#include "console/pc/stream.hpp"
+#include "console/posix/fd_stream_buf.hpp"
+#include "console/terminal/display.hpp"
+#include "console/terminal/keys.hpp"
+#include "console/terminal/pc_renderer.hpp"
+#include "console/terminal/session.hpp"
+
+namespace console::terminal {
+
+namespace {
+
+struct PcTerminal {
+    int display_fd = -1;
+    std::unique_ptr<KeySource> keys;
+    std::unique_ptr<TerminalSession> session;
+    std::unique_ptr<Screen> screen;
+    std::unique_ptr<TerminalDisplay> display;
+    std::unique_ptr<PcConsole> console;
+    posix::FdStreamBuf error_stream{STDERR_FILENO, 0};
+    std::streambuf* original_error_stream = nullptr;
+    std::unique_ptr<std::streambuf> output_stream;
+    std::streambuf* original_output_stream = nullptr;
+};
+
+PcTerminal* running = nullptr;
+
+int find_display() {
+    if (::isatty(STDOUT_FILENO)) return STDOUT_FILENO;
+    return open_controlling_terminal();
+}
+
+// The last frame goes out before the terminal's modes are put back. The error stream gets its
+// own buffer back, since ours is gone before the standard streams are flushed for the last time.
+void finish() {
+    std::cout.flush();
+    running->console->present();
+    running->session->restore();
+    std::cerr.rdbuf(running->original_error_stream);
+    if (running->output_stream) std::cout.rdbuf(running->original_output_stream);
+}
+
+constexpr std::size_t file_buffer_size = 4096;
+
+}  // namespace
+
+void start_pc_terminal() {
+    static PcTerminal terminal;
+    running = &terminal;
+    const bool keyboard_is_terminal = ::isatty(STDIN_FILENO) != 0;
+    terminal.display_fd = find_display();
+    if (keyboard_is_terminal) {
+        terminal.keys = std::make_unique<TerminalKeys>(STDIN_FILENO);
+    } else {
+        terminal.keys = std::make_unique<ByteKeys>(STDIN_FILENO);
+    }
+    terminal.session = std::make_unique<TerminalSession>(keyboard_is_terminal ? STDIN_FILENO : -1,
+                                                         terminal.display_fd);
+    const auto [columns, rows] =
+        terminal.display_fd >= 0 ? terminal_size(terminal.display_fd) : std::pair{80, 25};
+    terminal.screen = std::make_unique<Screen>(columns, rows, light_grey_on_black);
+    if (terminal.display_fd >= 0) {
+        terminal.display =
+            std::make_unique<TerminalDisplay>(terminal.display_fd, TerminalProfile::from_environment());
+    }
+    terminal.console =
+        std::make_unique<PcConsole>(*terminal.screen, *terminal.keys, terminal.display.get());
+    use_pc_console(*terminal.console);
+    terminal.original_error_stream = std::cerr.rdbuf(&terminal.error_stream);
+    std::atexit(finish);
+}
+
+void bind_standard_output() {
+    if (::isatty(STDOUT_FILENO)) {
+        running->output_stream = std::make_unique<ConsoleDeviceBuf>(*running->console);
+        std::cout.setf(std::ios::unitbuf);
+    } else {
+        running->output_stream = std::make_unique<posix::FdStreamBuf>(STDOUT_FILENO, file_buffer_size);
+    }
+    running->original_output_stream = std::cout.rdbuf(running->output_stream.get());
+}
+
+}  // namespace console::terminal

@@ -1,0 +1,169 @@
+#include "console/terminal/window_device.hpp"
+
+#include <poll.h>
+
+#include <algorithm>
+#include <array>
+
+#include "console/posix/fd_stream_buf.hpp"
+#include "console/terminal/display.hpp"
+
+namespace console::terminal {
+
+namespace {
+
+constexpr std::chrono::milliseconds frame_interval{16};
+
+constexpr std::string_view push_title = "\x1b[22;2t";
+constexpr std::string_view pop_title = "\x1b[23;2t";
+constexpr std::string_view enter_window_screen = "\x1b[?1049h";
+constexpr std::string_view leave_window_screen = "\x1b[0m\x1b[?1049l";
+constexpr std::string_view bell = "\a";
+
+// The title as an OSC 2 sequence. A program's path may hold any byte; the control characters
+// among them, which could end the sequence or start another, become '?', as does anything the
+// terminal's character set cannot carry.
+std::string title_sequence(std::string_view title, const GlyphEncoder& encoder) {
+    std::string bytes = "\x1b]2;";
+    encoder.append_text(bytes, title);
+    bytes += '\a';
+    return bytes;
+}
+
+std::pair<int, int> window_cells_in(std::pair<int, int> terminal) {
+    return {std::min(terminal.first, TextWindow::width),
+            std::min(terminal.second, TextWindow::height)};
+}
+
+}  // namespace
+
+TerminalWindowDevice::TerminalWindowDevice(int keyboard_fd, int display_fd,
+                                           TerminalProfile profile)
+    : keyboard_fd_(keyboard_fd),
+      display_fd_(display_fd),
+      session_(keyboard_fd, display_fd, push_title, pop_title),
+      keys_(keyboard_fd),
+      encoder_(profile.encoder),
+      renderer_(std::move(profile)) {
+    // After the session, whose handler would end the process on a hang-up: here a hang-up
+    // closes the window instead.
+    signals_.emplace();
+}
+
+TerminalWindowDevice::~TerminalWindowDevice() {
+    restore();
+}
+
+std::pair<int, int> TerminalWindowDevice::visible_cells() const {
+    return window_cells_in(terminal_size(display_fd_));
+}
+
+void TerminalWindowDevice::create(const TextWindow& window) {
+    window_ = &window;
+    session_.set_leave_extra(std::string(leave_window_screen) + std::string(pop_title));
+    terminal_size_ = terminal_size(display_fd_);
+    reported_visible_ = {window.visible_columns(), window.visible_rows()};
+    renderer_.invalidate();
+    present(window, enter_window_screen);
+}
+
+void TerminalWindowDevice::show(const TextWindow& window) {
+    if (window.state() == WindowState::closed) {
+        take_down();
+        return;
+    }
+    if (window_ == nullptr) return;
+    // A key wait beginning, a new title or a new state is shown at once; output is paced.
+    if (window.reading_key() || window.title() != shown_title_ ||
+        window.state() != WindowState::open) {
+        present(window);
+        return;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (!behind_since_) {
+        behind_since_ = now;
+    } else if (now - *behind_since_ >= frame_interval) {
+        present(window);
+    }
+}
+
+void TerminalWindowDevice::beep() {
+    present_due_frame();
+    posix::write_all(display_fd_, bell);
+}
+
+void TerminalWindowDevice::pump(WindowEvents& events, bool wait) {
+    for (;;) {
+        if (signals_) signals_->drain();
+        bool reported = follow_terminal_size(events);
+        while (const std::optional<KeyEvent> key = keys_.typed_event()) {
+            events.typed(*key);
+            reported = true;
+        }
+        if (keys_.ended() || (signals_ && signals_->hung_up())) {
+            events.close_requested();
+            return;
+        }
+        if (reported || !wait) return;
+        present_due_frame();
+        wait_for_input();
+    }
+}
+
+void TerminalWindowDevice::restore() {
+    window_ = nullptr;
+    signals_.reset();
+    session_.restore();
+}
+
+// The title and the changed cells go out in one write.
+void TerminalWindowDevice::present(const TextWindow& window, std::string_view before) {
+    std::string bytes(before);
+    const std::string title = window.title();
+    if (shown_title_ != title) {
+        bytes += title_sequence(title, encoder_);
+        shown_title_ = title;
+    }
+    const auto [columns, rows] = terminal_size(display_fd_);
+    bytes += renderer_.frame(window, columns, rows);
+    if (!bytes.empty()) posix::write_all(display_fd_, bytes);
+    behind_since_.reset();
+}
+
+void TerminalWindowDevice::present_due_frame() {
+    if (behind_since_ && window_ != nullptr) present(*window_);
+}
+
+void TerminalWindowDevice::take_down() {
+    if (window_ == nullptr) return;
+    window_ = nullptr;
+    posix::write_all(display_fd_, std::string(leave_window_screen) + std::string(pop_title));
+    session_.set_leave_extra({});
+}
+
+bool TerminalWindowDevice::follow_terminal_size(WindowEvents& events) {
+    const std::pair<int, int> size = terminal_size(display_fd_);
+    if (size == terminal_size_) return false;
+    terminal_size_ = size;
+    bool reported = false;
+    if (const std::pair<int, int> visible = window_cells_in(size); visible != reported_visible_) {
+        reported_visible_ = visible;
+        events.resized(visible.first, visible.second);
+        reported = true;
+    }
+    // Drawn again at once, also when the window's view stays: a terminal of a new size may
+    // have moved or dropped what it showed.
+    if (window_ != nullptr) present(*window_);
+    return reported;
+}
+
+// Until a byte arrives, the terminal hangs up or a signal wakes us.
+void TerminalWindowDevice::wait_for_input() {
+    std::array<pollfd, 2> watched = {{
+        {keyboard_fd_, POLLIN, 0},
+        {signals_ ? signals_->fd() : -1, POLLIN, 0},
+    }};
+    ::poll(watched.data(), watched.size(), -1);
+}
+
+}  // namespace console::terminal

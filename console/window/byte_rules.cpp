@@ -1,0 +1,71 @@
+#include "console/window/byte_rules.hpp"
+
+#include "console/control_bytes.hpp"
+
+namespace console {
+
+namespace {
+
+using namespace control;
+
+constexpr unsigned char first_printable = 32;
+constexpr unsigned char blank_in_console_stream = 255;
+
+// The bytes both windows treat alike; false for any other byte.
+bool write_common(Screen& screen, unsigned char byte) {
+    switch (byte) {
+        // A carriage return alone ends the line; the line feed of a CR LF pair is ignored.
+        case carriage_return:
+            screen.carriage_return();
+            screen.line_feed();
+            return true;
+        case line_feed:
+            return true;
+        case back_space:
+            screen.back_space();
+            screen.blank_cursor_cell();
+            return true;
+        case bell:
+            screen.ring();
+            return true;
+        default:
+            return false;
+    }
+}
+
+void write_console_stream(Screen& screen, unsigned char byte) {
+    switch (byte) {
+        // Tab stops every 8 columns counted from 0; a tab in the last column wraps first.
+        case tab:
+            do {
+                screen.place(' ');
+            } while (screen.cursor().column % tab_width != 0);
+            break;
+        case blank_in_console_stream:
+            screen.place(' ');
+            break;
+        default:
+            screen.place(byte);
+            break;
+    }
+}
+
+void write_eighty_column(Screen& screen, unsigned char byte) {
+    if (byte >= first_printable) screen.place(byte);
+}
+
+}  // namespace
+
+void write_window_byte(Screen& screen, WindowKind kind, unsigned char byte) {
+    if (write_common(screen, byte)) return;
+    switch (kind) {
+        case WindowKind::console_stream:
+            write_console_stream(screen, byte);
+            break;
+        case WindowKind::eighty_column:
+            write_eighty_column(screen, byte);
+            break;
+    }
+}
+
+}  // namespace console

@@ -1,0 +1,65 @@
+// A program's run in a text window: the console operations over the window model and a device.
+// The window appears at the first output, clear or key read. Events are handled only inside
+// these calls: while a key is awaited, and for winmirt's window also whenever output is handed
+// over, so keys typed during output are queued at once. After the program has ended, the window
+// stays, inactive, until the user closes it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "console/conio.hpp"
+#include "console/key_event.hpp"
+#include "console/window/text_window.hpp"
+#include "console/window_device.hpp"
+
+namespace console {
+
+class WindowConsole final : public Console, private WindowEvents {
+public:
+    // Ends the process with a status; it does not return.
+    using ExitProcess = void (*)(int status);
+    // The status of a program stopped by Ctrl+C, Ctrl+Break or by closing its window.
+    static constexpr int stopped_status = 255;
+
+    WindowConsole(TextWindow& window, WindowDevice& device, ExitProcess exit_process = &exit_now);
+
+    void write(std::string_view bytes);
+    void clrscr() override;
+    // Returns the oldest typed character. Ctrl+C or Ctrl+Break ends the program with status
+    // 255 and leaves the window inactive; closing the window ends it with 255 at once. Both
+    // are taken before any queued character, also when they were pressed during output.
+    int getch() override;
+
+    // Called once at the end of the process, however the program ended: the window, if it was
+    // ever shown and is still there, turns inactive and stays live until the user closes it.
+    void run_inactive_phase();
+
+private:
+    [[noreturn]] static void exit_now(int status);
+
+    void open_on_first_use();
+    // Lets the device report its events, shows what they changed and ends the program when
+    // one of them asked for it.
+    void handle_events(bool wait);
+    void present();
+
+    void typed(const KeyEvent& key) override;
+    void break_pressed() override;
+    void close_requested() override;
+    void resized(int visible_columns, int visible_rows) override;
+    void scrolled_to(Position view_origin) override;
+
+    bool program_running() const { return window_.state() == WindowState::open; }
+    void end_program(int status);
+
+    TextWindow& window_;
+    WindowDevice& device_;
+    ExitProcess exit_process_;
+    std::uint64_t shown_version_ = 0;
+    std::uint64_t bells_rung_ = 0;
+    std::optional<int> exit_status_;
+};
+
+}  // namespace console

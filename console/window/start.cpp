@@ -1,0 +1,113 @@
+#include "console/window/start.hpp"
+
+#include <unistd.h>
+
+#include <cassert>
+#include <cerrno>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "console/conio.hpp"
+#include "console/desktop/device.hpp"
+#include "console/posix/fd_stream_buf.hpp"
+#include "console/posix/program_file.hpp"
+#include "console/terminal/profile.hpp"
+#include "console/terminal/session.hpp"
+#include "console/terminal/window_device.hpp"
+#include "console/window/stream_buf.hpp"
+#include "console/window/text_window.hpp"
+
+namespace console::window {
+
+namespace {
+
+struct TextWindowRun {
+    explicit TextWindowRun(WindowKind kind) : window(kind) {}
+
+    TextWindow window;
+    std::unique_ptr<WindowDevice> device;
+    // The same device when it is the terminal, which has to be given back at the end.
+    terminal::TerminalWindowDevice* terminal_device = nullptr;
+    std::unique_ptr<WindowConsole> console;
+    std::unique_ptr<WindowStreamBuf> output_stream;
+    std::unique_ptr<WindowStreamBuf> error_stream;
+    std::streambuf* original_output_stream = nullptr;
+    std::streambuf* original_error_stream = nullptr;
+};
+
+std::optional<TextWindowRun> run;
+
+// The terminal's keyboard and display: standard input and output where they are terminals,
+// the controlling terminal for the one that is not.
+std::optional<std::pair<int, int>> find_terminal() {
+    int controlling = -1;
+    const auto terminal_for = [&](int standard_fd) {
+        if (::isatty(standard_fd)) return standard_fd;
+        if (controlling < 0) controlling = terminal::open_controlling_terminal();
+        return controlling;
+    };
+    const int keyboard = terminal_for(STDIN_FILENO);
+    const int display = terminal_for(STDOUT_FILENO);
+    if (keyboard < 0 || display < 0) return std::nullopt;
+    return std::pair{keyboard, display};
+}
+
+std::unique_ptr<WindowDevice> open_device(TextWindowRun& started) {
+    if (std::unique_ptr<WindowDevice> desktop = desktop::open_desktop_device()) return desktop;
+    const std::optional<std::pair<int, int>> terminal = find_terminal();
+    if (!terminal) {
+        std::cerr << program_invocation_short_name
+                  << ": no display and no terminal for the text window" << std::endl;
+        std::exit(1);
+    }
+    auto device = std::make_unique<terminal::TerminalWindowDevice>(
+        terminal->first, terminal->second, terminal::TerminalProfile::from_environment());
+    started.terminal_device = device.get();
+    // A terminal smaller than the window shows part of it from the start, so the view follows
+    // the cursor already during the first output.
+    const auto [columns, rows] = device->visible_cells();
+    started.window.set_visible(columns, rows);
+    return device;
+}
+
+// What is still in the streams reaches the window before it turns inactive. The streams get
+// their own buffers back, since ours are gone before they are flushed for the last time.
+void finish() {
+    std::cout.flush();
+    std::cerr.flush();
+    run->console->run_inactive_phase();
+    if (run->terminal_device != nullptr) run->terminal_device->restore();
+    std::cout.rdbuf(run->original_output_stream);
+    std::cerr.rdbuf(run->original_error_stream);
+}
+
+}  // namespace
+
+WindowConsole& start_text_window(WindowKind kind, std::size_t output_capacity,
+                                 LineEnds output_line_ends) {
+    assert(!run && "one text window per process");
+    TextWindowRun& started = run.emplace(kind);
+    started.window.set_program_path(posix::program_file_path());
+    started.device = open_device(started);
+    started.console = std::make_unique<WindowConsole>(started.window, *started.device);
+    install(*started.console);
+    started.output_stream =
+        std::make_unique<WindowStreamBuf>(*started.console, output_capacity, output_line_ends);
+    started.error_stream = std::make_unique<WindowStreamBuf>(*started.console, 0);
+    started.original_output_stream = std::cout.rdbuf(started.output_stream.get());
+    started.original_error_stream = std::cerr.rdbuf(started.error_stream.get());
+    std::atexit(finish);
+    return *started.console;
+}
+
+void report_without_window(std::string_view title, std::string_view text) {
+    if (!desktop::show_error_box(title, text)) {
+        posix::write_all(STDERR_FILENO, std::string(text) + "\r\n");
+    }
+}
+
+}  // namespace console::window

@@ -1,0 +1,185 @@
+#include "core/winmirt_reader.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+namespace {
+
+using core::EightyColumnStore;
+
+const std::string ctrl_z = "\x1a";
+
+// Serves bytes from memory and records the size of every read asked of it.
+class RecordingSource final : public core::ByteSource {
+public:
+    explicit RecordingSource(std::string_view bytes, int error_at_end = 0)
+        : bytes_(bytes, error_at_end) {}
+    core::ReadResult read(std::span<char> buffer) override {
+        asked.push_back(buffer.size());
+        return bytes_.read(buffer);
+    }
+    std::size_t consumed() const { return bytes_.consumed(); }
+
+    std::vector<std::size_t> asked;
+
+private:
+    core::MemorySource bytes_;
+};
+
+std::vector<std::string> stored_lines(const EightyColumnStore& store) {
+    std::vector<std::string> lines;
+    for (int slot = 1; slot < store.lncntr; ++slot) lines.emplace_back(store.text(slot));
+    return lines;
+}
+
+std::string numbered_lines(int count) {
+    std::string bytes;
+    for (int i = 1; i <= count; ++i) bytes += std::to_string(i) + "\r\n";
+    return bytes;
+}
+
+std::vector<std::string> numbers(int count) {
+    std::vector<std::string> lines;
+    for (int i = 1; i <= count; ++i) lines.push_back(std::to_string(i));
+    return lines;
+}
+
+std::string repeated(const std::string& piece, int times) {
+    std::string bytes;
+    for (int i = 0; i < times; ++i) bytes += piece;
+    return bytes;
+}
+
+std::vector<std::string> concat(std::vector<std::string> head,
+                                const std::vector<std::string>& tail) {
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
+}
+
+struct ReadCase {
+    const char* label;
+    std::string bytes;
+    std::vector<std::string> lines;
+    int howwide;
+};
+
+TEST(EightyColumnReader, StoresLinesByTheReadingRules) {
+    const std::string eighty_x(80, 'x');
+    // 42 lines of "x" fill bytes 0 to 125, so the CR of "y" is byte 127 and its LF byte 128.
+    const std::string before_block_end = repeated("x\r\n", 42);
+    // 33 lines of "x" fill bytes 0 to 98, so the next line's text runs across byte 128.
+    const std::string before_long_copy = repeated("x\r\n", 33);
+    const ReadCase cases[] = {
+        {"empty file", "", {}, 1},
+        {"Ctrl-Z first", ctrl_z + "one\r\n", {}, 1},
+        {"CR LF line ends", "one\r\nthree\r\n", {"one", "three"}, 5},
+        {"lone CR line ends", "one\rthree\r", {"one", "three"}, 5},
+        {"LF alone is text", "one\ntwo\n", {"one\ntwo\n"}, 8},
+        {"LF-only file keeps its first 80 bytes",
+         repeated("abcdefghi\n", 30),
+         {repeated("abcdefghi\n", 8)},
+         80},
+        {"120-byte line", std::string(120, 'x') + "\r\nnext\r\n", {eighty_x, "next"}, 80},
+        {"81-byte line", std::string(81, 'x') + "\rnext", {eighty_x, "next"}, 80},
+        {"empty lines", "a\r\n\r\n\rb\r\n", {"a", "", "", "b"}, 1},
+        {"only empty lines", "\r\n\r\n", {"", ""}, 1},
+        {"last line without line end", "a\r\nlast", {"a", "last"}, 4},
+        {"CR LF at the end adds no line", "a\r\n", {"a"}, 1},
+        {"Ctrl-Z mid-line", "a\r\nbe" + ctrl_z + "fore\r\nnext\r\n", {"a", "be"}, 2},
+        {"Ctrl-Z after CR", "a\r" + ctrl_z + "\nb\r\n", {"a"}, 1},
+        {"Ctrl-Z in the dropped part of a long line",
+         std::string(90, 'x') + ctrl_z + "\r\nmore",
+         {eighty_x},
+         80},
+        {"bytes 0, 9 and 200 kept",
+         std::string("\0\t\xc8z\r\n", 6),
+         {std::string("\0\t\xc8z", 4)},
+         4},
+        {"CR LF split across blocks", before_block_end + "y\r\nz\r\n",
+         concat(std::vector<std::string>(42, "x"), {"y", "z"}), 1},
+        {"line text split across blocks", before_long_copy + std::string(60, 'b') + "\r\nc",
+         concat(std::vector<std::string>(33, "x"), {std::string(60, 'b'), "c"}), 60},
+        {"skip across several blocks",
+         std::string(1000, 'w') + "\r\nafter\r\n",
+         {std::string(80, 'w'), "after"},
+         80},
+        {"skip ends with CR at a block's last byte",
+         std::string(127, 'w') + "\r\nafter",
+         {std::string(80, 'w'), "after"},
+         80},
+        {"100 lines", numbered_lines(100), numbers(100), 3},
+        {"101 lines", numbered_lines(101), numbers(100), 3},
+    };
+    for (const ReadCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        RecordingSource source(c.bytes);
+        EightyColumnStore store;
+        EXPECT_EQ(core::load_eighty_column_lines(source, store), 0);
+        EXPECT_EQ(stored_lines(store), c.lines);
+        EXPECT_EQ(store.lncntr, static_cast<int>(c.lines.size()) + 1);
+        EXPECT_EQ(store.howwide, c.howwide);
+        for (const std::size_t size : source.asked) EXPECT_EQ(size, 128u);
+    }
+}
+
+TEST(EightyColumnReader, StopsReadingWhereTheDataEnds) {
+    const std::string tail(1000, 't');
+    // 100 lines of 128 bytes each end exactly at a block's end, so a look past the hundredth
+    // line would have to read another block.
+    const std::string hundred_blocks = repeated(std::string(126, 'h') + "\r\n", 100);
+    const struct {
+        const char* label;
+        std::string bytes;
+        std::size_t consumed;
+    } cases[] = {
+        {"Ctrl-Z first", ctrl_z + tail, 128},
+        {"Ctrl-Z after a line", "a\r\n" + ctrl_z + tail, 128},
+        {"Ctrl-Z in the next block", std::string(200, 'a') + ctrl_z + tail, 256},
+        {"full store", hundred_blocks + tail, 100 * 128},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        RecordingSource source(c.bytes);
+        EightyColumnStore store;
+        EXPECT_EQ(core::load_eighty_column_lines(source, store), 0);
+        EXPECT_EQ(source.consumed(), c.consumed);
+    }
+}
+
+TEST(EightyColumnReader, ReturnsTheErrorOfTheFirstFailedRead) {
+    const struct {
+        const char* label;
+        std::string bytes;
+        std::vector<std::string> lines;
+        std::size_t reads;
+    } cases[] = {
+        {"first read fails", "", {}, 1},
+        {"fails when testing for the end", "a\r\nb\r\n", {"a", "b"}, 2},
+        {"fails inside a line", "a\r\nb", {"a"}, 2},
+        {"fails looking for the LF after a CR", "a\r", {}, 2},
+        {"fails while skipping a long line", std::string(200, 'w'), {}, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        RecordingSource source(c.bytes, EIO);
+        EightyColumnStore store;
+        EXPECT_EQ(core::load_eighty_column_lines(source, store), EIO);
+        EXPECT_EQ(stored_lines(store), c.lines);
+        EXPECT_EQ(source.asked.size(), c.reads) << "no read after the failed one";
+    }
+}
+
+TEST(EightyColumnReader, StartsFromAnEmptyCount) {
+    EightyColumnStore store;
+    store.lncntr = 50;
+    store.howwide = 70;
+    core::MemorySource source("ab\r\n");
+    EXPECT_EQ(core::load_eighty_column_lines(source, store), 0);
+    EXPECT_EQ(store.lncntr, 2);
+    EXPECT_EQ(store.howwide, 2);
+}
+
+}  // namespace
