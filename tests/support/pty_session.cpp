@@ -123,7 +123,8 @@ void report(const Launch& launch) {
 
 }  // namespace
 
-PtySession::PtySession(PtyOptions options) : screen_(options.columns, options.rows) {
+PtySession::PtySession(PtyOptions options)
+    : screen_(options.columns, options.rows, options.terminal) {
     try {
         start(options);
     } catch (...) {

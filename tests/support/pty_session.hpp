@@ -32,6 +32,8 @@ struct PtyOptions {
     std::vector<std::pair<std::string, std::string>> environment;
     bool stdout_to_file = false;
     std::string stdout_path;  // the file that receives standard output when stdout_to_file
+    // How the terminal reads what it is sent: UTF-8 unless told otherwise.
+    TerminalKind terminal = {};
     bool stdin_from_pipe = false;
     std::string stdin_bytes;  // what the pipe carries before it is closed, when stdin_from_pipe
 };
