@@ -14,17 +14,12 @@
 #include <vector>
 
 #include "tests/support/child_process.hpp"
+#include "tests/support/kept_program.hpp"
 #include "tests/support/x_server.hpp"
 
 namespace testing_support {
 
 namespace {
-
-// The status of the program, written by the shell that ran it; the shell then stays, so the
-// program's last screen does too.
-constexpr const char* run_and_keep =
-    "cd \"$1\" || exit 126; shift; \"$@\"; echo $? > \"$MIRT_STATUS_FILE.part\"; "
-    "mv \"$MIRT_STATUS_FILE.part\" \"$MIRT_STATUS_FILE\"; exec sleep 600";
 
 constexpr const char* tmux_configuration =
     "set -g status off\n"
@@ -78,12 +73,8 @@ MultiplexerRun::MultiplexerRun(Multiplexer multiplexer, const PtyOptions& inside
     : multiplexer_(multiplexer),
       socket_directory_(new_socket_directory()),
       session_(unique_session_name()),
-      status_file_(socket_directory_ + "/status") {
-    std::vector<std::string> command = {"/usr/bin/env", "MIRT_STATUS_FILE=" + status_file_};
-    for (const auto& [name, value] : inside.environment) command.push_back(name + "=" + value);
-    command.insert(command.end(), {"/bin/sh", "-c", run_and_keep, "sh", inside.working_directory,
-                                   inside.program});
-    command.insert(command.end(), inside.arguments.begin(), inside.arguments.end());
+      program_(inside, socket_directory_ + "/status") {
+    const std::vector<std::string>& command = program_.command();
 
     PtyOptions client;
     client.columns = inside.columns;
@@ -129,9 +120,7 @@ std::optional<int> MultiplexerRun::wait_exit(std::chrono::milliseconds timeout) 
     poll_until(
         [&] {
             terminal_->settle(std::chrono::milliseconds(20), std::chrono::milliseconds(100));
-            if (const std::optional<std::string> text = read_file(status_file_)) {
-                status = std::stoi(*text);
-            }
+            status = program_.status();
             return status.has_value();
         },
         timeout);

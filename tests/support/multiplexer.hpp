@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "tests/support/kept_program.hpp"
 #include "tests/support/pty_session.hpp"
 
 namespace testing_support {
@@ -44,7 +45,7 @@ private:
     Multiplexer multiplexer_;
     std::string socket_directory_;
     std::string session_;
-    std::string status_file_;
+    KeptProgram program_;
     std::unique_ptr<PtySession> terminal_;
 };
 
