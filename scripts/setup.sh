@@ -10,7 +10,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core
   xvfb openbox wmctrl xdotool x11-apps x11-utils imagemagick
   screen tmux xterm
-  dpkg-dev man-db desktop-file-utils
+  dpkg-dev man-db desktop-file-utils lintian
 )
 # The Windows build and its tests: the cross compiler and Wine, without the recommended extras
 # (Wine's would bring a whole desktop's worth of packages).

@@ -1,7 +1,7 @@
 #include "console/terminal/profile.hpp"
 
 #include "console/terminal/capabilities.hpp"
-#include "console/terminal/pen.hpp"
+#include "console/terminal/frame_writer.hpp"
 
 namespace console::terminal {
 
@@ -14,7 +14,7 @@ TerminalProfile TerminalProfile::from_environment() {
 // Every terminal erases to its default background; only one with background-colour erase
 // erases to another.
 bool TerminalProfile::erases_in(int background) const {
-    return background == default_colour || background_colour_erase;
+    return background == Pen::terminal_colour || background_colour_erase;
 }
 
 }  // namespace console::terminal

@@ -24,7 +24,7 @@ struct TerminalProfile {
     // From COLORTERM, the terminfo description TERM names, and the locale.
     static TerminalProfile from_environment();
 
-    // Whether an erase shows blanks of this background (a terminal colour, or default_colour).
+    // Whether an erase shows blanks of this background (a PC colour, or Pen::terminal_colour).
     bool erases_in(int background) const;
 };
 

@@ -22,7 +22,7 @@ using console::Position;
 using console::Screen;
 using console::terminal::ColourMode;
 using console::terminal::GlyphEncoder;
-using console::terminal::Renderer;
+using console::terminal::PcRenderer;
 using console::terminal::TerminalProfile;
 using testing_support::TerminalScreen;
 
@@ -72,7 +72,7 @@ std::string differences(const TerminalScreen& terminal, const Screen& model) {
 }
 
 // Renders the model for a terminal of the emulator's size and feeds the frame to it.
-std::string render(Renderer& renderer, TerminalScreen& terminal, const Screen& model) {
+std::string render(PcRenderer& renderer, TerminalScreen& terminal, const Screen& model) {
     const std::string frame = renderer.frame(model, terminal.columns(), terminal.rows());
     terminal.feed(frame);
     return frame;
@@ -121,7 +121,7 @@ void scribble(TerminalScreen& terminal) {
 }
 
 // Every foreground on every background, and blinking text, shows in its PC colours.
-TEST(Renderer, ShowsEveryColourInBothModes) {
+TEST(PcRenderer, ShowsEveryColourInBothModes) {
     Screen model(16, 9);
     for (int background = 0; background < 8; ++background) {
         for (int foreground = 0; foreground < 16; ++foreground) {
@@ -134,7 +134,7 @@ TEST(Renderer, ShowsEveryColourInBothModes) {
     model.move_cursor({3, 4});
     for (const ColourMode mode : both_modes) {
         SCOPED_TRACE(mode_name(mode));
-        Renderer renderer(mode);
+        PcRenderer renderer(mode);
         TerminalScreen terminal(16, 9);
         const std::string frame = render(renderer, terminal, model);
         expect_shows(terminal, model);
@@ -143,7 +143,7 @@ TEST(Renderer, ShowsEveryColourInBothModes) {
     }
 }
 
-TEST(Renderer, ShowsEachByteAsItsGlyph) {
+TEST(PcRenderer, ShowsEachByteAsItsGlyph) {
     const struct {
         unsigned char byte;
         char32_t glyph;
@@ -157,7 +157,7 @@ TEST(Renderer, ShowsEachByteAsItsGlyph) {
     for (const auto& c : cases)
         write_at(model, {column++, 1}, std::string(1, static_cast<char>(c.byte)),
                  model.attribute());
-    Renderer renderer(ColourMode::sixteen);
+    PcRenderer renderer(ColourMode::sixteen);
     TerminalScreen terminal(20, 3);
     render(renderer, terminal, model);
     column = 0;
@@ -172,7 +172,7 @@ TEST(Renderer, ShowsEachByteAsItsGlyph) {
 }
 
 // Bytes that would be commands to a terminal show as glyphs and command nothing.
-TEST(Renderer, NoModelByteReachesTheTerminalRaw) {
+TEST(PcRenderer, NoModelByteReachesTheTerminalRaw) {
     Screen injection(40, 4);
     write_at(injection, {0, 0}, "above");
     write_at(injection, {0, 1}, "\x1b[2J\x1b]2;x\x07", Attribute(console::white, console::red));
@@ -186,7 +186,7 @@ TEST(Renderer, NoModelByteReachesTheTerminalRaw) {
     for (const Screen* model : {&injection, &every_byte}) {
         for (const ColourMode mode : both_modes) {
             SCOPED_TRACE(mode_name(mode) + (model == &injection ? ", commands" : ", every byte"));
-            Renderer renderer(mode);
+            PcRenderer renderer(mode);
             TerminalScreen terminal(model->width(), model->height());
             terminal.feed("\x1b]2;before\x07");
             render(renderer, terminal, *model);
@@ -200,11 +200,11 @@ TEST(Renderer, NoModelByteReachesTheTerminalRaw) {
 
 // The terminal's bottom-right cell is written without the terminal scrolling, in a first frame
 // and in a later one, even with the emulator's auto-wrap left on.
-TEST(Renderer, WritesTheBottomRightCellWithoutScrolling) {
+TEST(PcRenderer, WritesTheBottomRightCellWithoutScrolling) {
     for (const ColourMode mode : both_modes) {
         SCOPED_TRACE(mode_name(mode));
         Screen clipped = colourful_text(10, 5);  // the terminal shows rows 0 to 3: all letters
-        Renderer renderer(mode);
+        PcRenderer renderer(mode);
         TerminalScreen terminal(10, 4);
         render(renderer, terminal, clipped);
         expect_shows(terminal, clipped);
@@ -214,7 +214,7 @@ TEST(Renderer, WritesTheBottomRightCellWithoutScrolling) {
 
         // A blank of its own colour in the corner is erased there.
         Screen corner = colourful_text(10, 4);
-        Renderer corner_renderer(mode);
+        PcRenderer corner_renderer(mode);
         TerminalScreen corner_terminal(10, 4);
         render(corner_renderer, corner_terminal, corner);
         corner.move_cursor({9, 3});
@@ -227,7 +227,7 @@ TEST(Renderer, WritesTheBottomRightCellWithoutScrolling) {
 
 // Random writes, clears, scrolls, bells, cursor moves and terminal resizes, frame after frame:
 // after every frame the terminal shows the model.
-TEST(Renderer, KeepsTheTerminalEqualToTheModelOverManyFrames) {
+TEST(PcRenderer, KeepsTheTerminalEqualToTheModelOverManyFrames) {
     for (const auto& [mode, erases_in_background] :
          {std::pair{ColourMode::sixteen, true}, std::pair{ColourMode::true_colour, true},
           std::pair{ColourMode::sixteen, false}, std::pair{ColourMode::true_colour, false}}) {
@@ -240,7 +240,7 @@ TEST(Renderer, KeepsTheTerminalEqualToTheModelOverManyFrames) {
             return Attribute(static_cast<std::uint8_t>(pick(0, 255)));
         };
         Screen model(30, 10);
-        Renderer renderer(TerminalProfile(mode, erases_in_background));
+        PcRenderer renderer(TerminalProfile(mode, erases_in_background));
         TerminalScreen terminal(30, 10, {.background_colour_erase = erases_in_background});
         for (int frame = 0; frame < 400; ++frame) {
             SCOPED_TRACE("frame " + std::to_string(frame));
@@ -277,11 +277,11 @@ TEST(Renderer, KeepsTheTerminalEqualToTheModelOverManyFrames) {
     }
 }
 
-TEST(Renderer, ASmallChangeMakesASmallFrame) {
+TEST(PcRenderer, ASmallChangeMakesASmallFrame) {
     for (const ColourMode mode : both_modes) {
         SCOPED_TRACE(mode_name(mode));
         Screen model = colourful_text(80, 25);
-        Renderer renderer(mode);
+        PcRenderer renderer(mode);
         TerminalScreen terminal(80, 25);
         const std::string first = render(renderer, terminal, model);
         write_at(model, {10, 3}, "Q", Attribute(console::white, console::blue));
@@ -301,11 +301,11 @@ TEST(Renderer, ASmallChangeMakesASmallFrame) {
 }
 
 // A cleared screen is one erase; a new page on it erases each row after its text.
-TEST(Renderer, ErasesBlanksOfOneColour) {
+TEST(PcRenderer, ErasesBlanksOfOneColour) {
     for (const ColourMode mode : both_modes) {
         SCOPED_TRACE(mode_name(mode));
         Screen model(80, 25);
-        Renderer renderer(mode);
+        PcRenderer renderer(mode);
         TerminalScreen terminal(80, 25);
         scribble(terminal);
         EXPECT_LT(render(renderer, terminal, model).size(), 80u) << "first frame, blank model";
@@ -329,9 +329,9 @@ TEST(Renderer, ErasesBlanksOfOneColour) {
     }
 }
 
-TEST(Renderer, RingsEachNewBellOnce) {
+TEST(PcRenderer, RingsEachNewBellOnce) {
     Screen model(20, 5);
-    Renderer renderer(ColourMode::sixteen);
+    PcRenderer renderer(ColourMode::sixteen);
     TerminalScreen terminal(20, 5);
     model.ring();
     model.ring();
@@ -347,12 +347,12 @@ TEST(Renderer, RingsEachNewBellOnce) {
 
 // The model is cut at the terminal's edges, the cursor kept inside them; after a resize the
 // renderer trusts nothing the terminal kept and shows the model again from the top-left.
-TEST(Renderer, ClipsToTheTerminalAndRepaintsAfterAResize) {
+TEST(PcRenderer, ClipsToTheTerminalAndRepaintsAfterAResize) {
     for (const ColourMode mode : both_modes) {
         SCOPED_TRACE(mode_name(mode));
         Screen model = colourful_text(20, 10);
         model.move_cursor({15, 8});
-        Renderer renderer(mode);
+        PcRenderer renderer(mode);
         TerminalScreen terminal(12, 6);
         render(renderer, terminal, model);
         expect_shows(terminal, model);
@@ -370,13 +370,13 @@ TEST(Renderer, ClipsToTheTerminalAndRepaintsAfterAResize) {
     }
 }
 
-TEST(Renderer, RepaintsATerminalOfUnknownContent) {
+TEST(PcRenderer, RepaintsATerminalOfUnknownContent) {
     for (const ColourMode mode : both_modes) {
         SCOPED_TRACE(mode_name(mode));
         Screen model = colourful_text(30, 8);
         write_at(model, {0, 7}, "last row", blinking(console::white, console::brown));
         model.move_cursor({4, 4});
-        Renderer renderer(mode);
+        PcRenderer renderer(mode);
         TerminalScreen terminal(30, 8);
         scribble(terminal);
         render(renderer, terminal, model);
@@ -393,7 +393,7 @@ TEST(Renderer, RepaintsATerminalOfUnknownContent) {
 
 // The PC's normal screen, attribute 7, takes the terminal's own colours, so a light theme stays
 // light; every other attribute, light grey on black with blink among them, keeps its PC colours.
-TEST(Renderer, LightGreyOnBlackIsTheTerminalsOwnColours) {
+TEST(PcRenderer, LightGreyOnBlackIsTheTerminalsOwnColours) {
     const struct {
         const char* label;
         Attribute attribute;
@@ -413,7 +413,7 @@ TEST(Renderer, LightGreyOnBlackIsTheTerminalsOwnColours) {
             Screen model(12, 3, c.attribute);
             model.clear();
             write_at(model, {1, 1}, "text", c.attribute);
-            Renderer renderer(mode);
+            PcRenderer renderer(mode);
             TerminalScreen terminal(12, 3);
             scribble(terminal);
             render(renderer, terminal, model);
@@ -433,10 +433,10 @@ TEST(Renderer, LightGreyOnBlackIsTheTerminalsOwnColours) {
 // Without background-colour erase the terminal erases in its default background, so blanks of
 // any other colour are written; blanks in the terminal's own colours are still erased, so a
 // cleared normal screen costs as little as before.
-TEST(Renderer, WithoutBackgroundColourEraseOnlyDefaultBlanksAreErased) {
+TEST(PcRenderer, WithoutBackgroundColourEraseOnlyDefaultBlanksAreErased) {
     for (const ColourMode mode : both_modes) {
         SCOPED_TRACE(mode_name(mode));
-        Renderer renderer(TerminalProfile(mode, false));
+        PcRenderer renderer(TerminalProfile(mode, false));
         TerminalScreen terminal(80, 25, {.background_colour_erase = false});
         scribble(terminal);
         Screen model(80, 25);
@@ -460,7 +460,7 @@ TEST(Renderer, WithoutBackgroundColourEraseOnlyDefaultBlanksAreErased) {
 // control sequence). Every glyph goes out in the set where it has a byte outside that range,
 // else as an ASCII stand-in, and the lines around a verse line that would command the
 // terminal in UTF-8 stay on the screen.
-TEST(Renderer, AnEightBitTerminalGetsItsOwnCharactersAndNoCommand) {
+TEST(PcRenderer, AnEightBitTerminalGetsItsOwnCharactersAndNoCommand) {
     Screen model(40, 12);
     write_at(model, {0, 0}, "above");
     write_at(model, {0, 1}, "B\xbe" "2JB", Attribute(14, console::blue));
@@ -475,7 +475,7 @@ TEST(Renderer, AnEightBitTerminalGetsItsOwnCharactersAndNoCommand) {
     } cases[] = {{"ISO-8859-1", 0xE9}, {"ANSI_X3.4-1968", 'e'}, {"KOI8-R", 'e'}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.codeset);
-        Renderer renderer(TerminalProfile(ColourMode::sixteen, true, GlyphEncoder(c.codeset)));
+        PcRenderer renderer(TerminalProfile(ColourMode::sixteen, true, GlyphEncoder(c.codeset)));
         TerminalScreen terminal(40, 12, {.utf8 = false});
         terminal.feed("\x1b]2;before\x07");
         const std::string frame = render(renderer, terminal, model);
