@@ -2,6 +2,7 @@
 // beside the running program (this test's folder is one below the build tree's top, as the
 // programs' folders are), and only when the environment names a display. SDL's offscreen driver
 // stands in for the display, so the environment's names alone decide.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "console/desktop/device.hpp"
+#include "console/desktop/module.hpp"
 #include "console/device.hpp"
 #include "console/key_event.hpp"
 #include "console/window/text_window.hpp"
@@ -129,6 +131,29 @@ TEST(DesktopLoader, TheModulesDeviceServesTheProgramsWindow) {
     device.reset();
 
     EXPECT_NE(open_desktop_device(), nullptr) << "a second device from the module loaded before";
+}
+
+// The module checks the program's stamp too, so a program of another layout gets nothing from
+// it, while the program of its own layout gets its device.
+TEST(DesktopLoader, TheModuleServesOnlyAProgramOfItsOwnLayout) {
+    using console::desktop::interface_stamp;
+    const ScopedVariable x("DISPLAY", ":0");
+    const std::string path = std::string(std::getenv("MIRT_BUILD_DIR")) + "/lib/mirt/mirt-desktop.so";
+    void* const module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(module, nullptr) << ::dlerror();
+    auto* const stamp = reinterpret_cast<decltype(mirt_desktop_interface)*>(
+        ::dlsym(module, console::desktop::interface_entry));
+    auto* const open = reinterpret_cast<decltype(mirt_desktop_open_device)*>(
+        ::dlsym(module, console::desktop::open_device_entry));
+    auto* const show = reinterpret_cast<decltype(mirt_desktop_show_error_box)*>(
+        ::dlsym(module, console::desktop::show_error_box_entry));
+    ASSERT_TRUE(stamp != nullptr && open != nullptr && show != nullptr);
+
+    EXPECT_EQ(stamp(), interface_stamp);
+    EXPECT_EQ(open(interface_stamp + 1), nullptr);
+    EXPECT_FALSE(show(interface_stamp ^ 1, "Error", "Runtime error 200 at 0000:0000."));
+    const std::unique_ptr<console::WindowDevice> device(open(interface_stamp));
+    EXPECT_NE(device, nullptr);
 }
 
 }  // namespace
