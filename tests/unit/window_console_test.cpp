@@ -399,3 +399,35 @@ TEST(WindowConsole, StreamHandsOutputOverAtItsCapacity) {
 }
 
 }  // namespace
+
+// Ctrl+C taken while a hand-over pumps the window ends the program inside that hand-over; the
+// exit path then flushes the stream once more, which must find nothing left to hand over.
+TEST(WindowConsole, AnInterruptDuringAHandOverLeavesTheWindowWithExactlyWhatWasWritten) {
+    const struct {
+        const char* label;
+        std::size_t capacity;
+        std::string written;  // what reaches the stream before the interrupt is taken
+        bool flush;           // the row is handed over by a flush, not by a full buffer
+    } cases[] = {
+        {"a row handed over at its flush", 128, "ab\a\r\n", true},
+        {"a full buffer handed over", 8, "abcdefg\a", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        WindowRun run(WindowKind::eighty_column);
+        console::WindowStreamBuf buffer(run.console, c.capacity, console::LineEnds::as_written);
+        run.device.press_now({ctrl_c()});
+        EXPECT_EQ(exit_status_of([&] {
+                      buffer.sputn(c.written.data(), static_cast<std::streamsize>(c.written.size()));
+                      if (c.flush) buffer.pubsync();
+                  }),
+                  255);
+        const Position cursor = run.window.cursor();
+        buffer.pubsync();  // what the exit path does with the program's streams
+        EXPECT_EQ(run.window.cursor(), cursor) << "nothing was written a second time";
+        EXPECT_EQ(run.window.byte_at(0, 1), ' ');
+        EXPECT_EQ(run.window.byte_at(1, 0), 'b');
+        EXPECT_EQ(std::count(run.device.calls.begin(), run.device.calls.end(), "beep"), 1)
+            << "the bell rang once";
+    }
+}
