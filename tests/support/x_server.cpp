@@ -107,6 +107,10 @@ XServer::~XServer() {
     server_->stop();
 }
 
+void XServer::end_server() {
+    server_->stop();
+}
+
 void XServer::start_server() {
     std::array<int, 2> ready{};
     if (pipe2(ready.data(), O_CLOEXEC) != 0) throw std::runtime_error("pipe2 for Xvfb");

@@ -37,6 +37,10 @@ public:
     // The value of DISPLAY for programs on this server, such as ":3".
     const std::string& display() const { return display_; }
 
+    // Ends the server, as when the user's X session goes away: every client loses its
+    // connection. Nothing may be asked of this server afterwards.
+    void end_server();
+
     // Runs an X tool on this display and returns its standard output; throws
     // std::runtime_error with its error output when it fails.
     std::string run(const std::vector<std::string>& command) const;
