@@ -300,6 +300,49 @@ TEST_P(Hostile, AFifoNamedMirtDtaNeverHoldsTheProgramBeforeItsFirstPage) {
     }
 }
 
+// A display that is named but does not answer is no desktop: the window appears in the
+// terminal, as without a display, and nothing that looked for the display speaks on it. The
+// drivers SDL keeps for when no display answers show nothing, so they never serve, not even
+// when SDL_VIDEODRIVER names one. The programs without a window take no notice.
+TEST_P(Hostile, ANamedDisplayThatDoesNotAnswerLeavesTheWindowInTheTerminal) {
+    // A display number no server answers on, far above those that servers take.
+    constexpr const char* no_server = ":64999";
+    const struct {
+        const char* label;
+        std::vector<std::pair<std::string, std::string>> environment;
+    } cases[] = {
+        {"an X display with no server", {{"DISPLAY", no_server}}},
+        {"a Wayland display with no runtime folder",
+         {{"WAYLAND_DISPLAY", "x"}, {"XDG_RUNTIME_DIR", ""}}},
+        {"a Wayland display with no compositor in the runtime folder",
+         {{"WAYLAND_DISPLAY", "wayland-0"}, {"XDG_RUNTIME_DIR", "the scratch folder"}}},
+        {"both, with no server or compositor",
+         {{"DISPLAY", no_server}, {"WAYLAND_DISPLAY", "x"}, {"XDG_RUNTIME_DIR", ""}}},
+        {"SDL asked for its offscreen driver", {{"DISPLAY", no_server}, {"SDL_VIDEODRIVER", "offscreen"}}},
+        {"SDL asked for its dummy driver", {{"DISPLAY", no_server}, {"SDL_VIDEODRIVER", "dummy"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ScratchDirectory directory;
+        directory.write("mirt.dta", numbered_verse(3));
+        PtyOptions settings = options(directory);
+        settings.environment = c.environment;
+        // SDL looks for the session bus while it starts; where none runs, the bus library keeps
+        // memory it never frees, which the sanitizer's leak check would count against the
+        // program. A text window needs no bus.
+        settings.environment.emplace_back("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+        for (auto& [name, value] : settings.environment) {
+            if (value == "the scratch folder") value = directory.path();
+        }
+        PtySession session(settings);
+        ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
+        EXPECT_EQ(session.screen().row_text(0).substr(0, 41), indent_of_ten + "verse ");
+        EXPECT_EQ(end_run(session), 0);
+        expect_terminal_given_back(session);
+        EXPECT_EQ(session.output().find("XDG_RUNTIME_DIR"), std::string::npos);
+    }
+}
+
 // How many bytes a process has read so far, from any file.
 std::optional<long long> bytes_read_by(pid_t pid) {
     std::ifstream io("/proc/" + std::to_string(pid) + "/io");
