@@ -16,6 +16,7 @@
 
 #include "console/terminal/colour_mode.hpp"
 #include "console/terminal/keys.hpp"
+#include "console/terminal/loading_interrupt.hpp"
 #include "console/terminal/session.hpp"
 #include "console/terminal/window_renderer.hpp"
 #include "console/terminal/window_signals.hpp"
@@ -58,6 +59,8 @@ private:
     int display_fd_;
     TerminalSession session_;
     std::optional<WindowSignals> signals_;
+    // From the start until the window first appears.
+    std::optional<LoadingInterrupt> loading_interrupt_;
     TerminalKeyReader keys_;
     WindowRenderer renderer_;
     // The window shown, kept to repaint from, from its creation until it is taken down.

@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/poll_until.hpp"
 #include "tests/support/pty_session.hpp"
 #include "tests/support/scratch_directory.hpp"
 
@@ -340,6 +341,63 @@ TEST_P(Hostile, ANamedDisplayThatDoesNotAnswerLeavesTheWindowInTheTerminal) {
         EXPECT_EQ(end_run(session), 0);
         expect_terminal_given_back(session);
         EXPECT_EQ(session.output().find("XDG_RUNTIME_DIR"), std::string::npos);
+    }
+}
+
+// The program has this file open: it is loading from it. Until the program runs, the process
+// is a copy of the test, which holds files of its own.
+bool has_open(pid_t pid, const std::string& program, const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path process = "/proc/" + std::to_string(pid);
+    if (std::filesystem::read_symlink(process / "exe", error) !=
+        std::filesystem::canonical(program)) {
+        return false;
+    }
+    const std::filesystem::path fds = process / "fd";
+    for (const auto& fd : std::filesystem::directory_iterator(fds, error)) {
+        if (std::filesystem::read_symlink(fd.path(), error) == path) return true;
+    }
+    return false;
+}
+
+// Loading can take for ever (a verse file without an end, a pipe whose writer is silent) and
+// no window exists yet to take keys. Ctrl+C ends it there with the status it has in the window,
+// and the terminal is as the program found it: nothing of the window was ever shown.
+TEST_P(Hostile, CtrlCEndsAWindowProgramThatIsStillLoading) {
+    if (!program().window) GTEST_SKIP() << "Ctrl+C is a key like any other to this program";
+    const struct {
+        const char* label;
+        bool silent_pipe;  // else a verse file that never ends
+    } cases[] = {{"a verse file that never ends", false}, {"a pipe whose writer sends nothing", true}};
+    for (const auto& c : cases) {
+        // Zero bytes end the shared reader's lines, so that reader fills its store from an
+        // endless run of them and shows its pages.
+        if (!c.silent_pipe && program().zero_byte_ends_line) continue;
+        SCOPED_TRACE(c.label);
+        ScratchDirectory directory;
+        const std::string verse = directory.path() + "/mirt.dta";
+        int writer = -1;
+        if (c.silent_pipe) {
+            ASSERT_EQ(::mkfifo(verse.c_str(), 0644), 0);
+            const int reader = ::open(verse.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            writer = ::open(verse.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            ASSERT_GE(writer, 0);
+            ::close(reader);
+        } else {
+            ASSERT_EQ(::symlink("/dev/zero", verse.c_str()), 0);
+        }
+        const PtyOptions settings = options(directory);
+        PtySession session(settings);
+        const std::string loaded = c.silent_pipe ? verse : "/dev/zero";
+        ASSERT_TRUE(testing_support::poll_until(
+            [&] { return has_open(session.pid(), settings.program, loaded); }));
+        session.send("\x03");
+        EXPECT_EQ(session.wait_exit(), 255);
+        expect_terminal_given_back(session, false);
+        for (int row = 0; row < session.screen().rows(); ++row) {
+            EXPECT_EQ(session.screen().row_text(row), "") << "row " << row << ": no window";
+        }
+        if (writer >= 0) ::close(writer);
     }
 }
 

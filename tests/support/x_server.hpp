@@ -13,13 +13,10 @@
 #include <vector>
 
 #include "tests/support/child_process.hpp"
+#include "tests/support/poll_until.hpp"
 #include "tests/support/rgb_image.hpp"
 
 namespace testing_support {
-
-// The X server answers on its own time: polls `done` until it holds or the timeout passes.
-bool poll_until(const std::function<bool()>& done,
-                std::chrono::milliseconds timeout = default_wait);
 
 class XServer {
 public:
