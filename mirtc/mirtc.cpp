@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "console/conio.hpp"
-#include "console/terminal/pc_start.hpp"
+#include "console/pc_start.hpp"
 #include "core/draw.hpp"
 #include "core/line_store.hpp"
 #include "program/page.hpp"
@@ -36,7 +36,7 @@ int main() {
 }  // namespace mirtc
 
 int main() {
-    console::terminal::start_pc_terminal();
-    console::terminal::bind_standard_output();
+    console::start_pc_console();
+    console::bind_standard_output();
     return mirtc::main();
 }
