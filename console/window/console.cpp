@@ -45,8 +45,8 @@ int WindowConsole::getch() {
     return *window_.take();
 }
 
-void WindowConsole::run_inactive_phase(int status) {
-    ending_status_ = status;
+void WindowConsole::run_inactive_phase(std::optional<int> status) {
+    if (status) ending_status_ = status;
     if (window_.state() == WindowState::prepared || window_.state() == WindowState::closed) return;
     window_.end_program();
     window_.set_reading_key(false);

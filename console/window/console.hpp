@@ -36,9 +36,9 @@ public:
     int getch() override;
 
     // Called once at the end of the process, however the program ended, with the status the
-    // process ends with: the window, if it was ever shown and is still there, turns inactive and
-    // stays live until the user closes it.
-    void run_inactive_phase(int status);
+    // process ends with where the platform tells it: the window, if it was ever shown and is
+    // still there, turns inactive and stays live until the user closes it.
+    void run_inactive_phase(std::optional<int> status = std::nullopt);
 
     // The display that showed the window is gone, and the window with it: as when the window is
     // closed, the process ends, with 255 while the program runs and with its own status once it
