@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/memory_source.hpp"
+
 namespace {
 
 using core::LineStore;
-using core::MemorySource;
+using testing_support::MemorySource;
 
 struct Loaded {
     std::vector<std::string> lines;
