@@ -6,7 +6,7 @@
 
 #include "console/conio.hpp"
 #include "console/cp437.hpp"
-#include "console/terminal/pc_start.hpp"
+#include "console/pc_start.hpp"
 #include "core/draw.hpp"
 #include "core/line_store.hpp"
 #include "program/command_line.hpp"
@@ -54,7 +54,7 @@ int main(const std::string& verse_file) {
 int main(int argc, char** argv) {
     // The command line is read before anything touches the terminal or opens a window.
     const std::string verse_file = program::read_command_line(mirtc::text, argc, argv);
-    console::terminal::start_pc_terminal();
-    console::terminal::bind_standard_output();
+    console::start_pc_console();
+    console::bind_standard_output();
     return mirtc::main(verse_file);
 }

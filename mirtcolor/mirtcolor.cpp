@@ -5,7 +5,7 @@
 
 #include "console/cp437.hpp"
 #include "console/pc/stream.hpp"
-#include "console/terminal/pc_start.hpp"
+#include "console/pc_start.hpp"
 #include "core/draw.hpp"
 #include "core/line_store.hpp"
 #include "program/command_line.hpp"
@@ -68,6 +68,6 @@ int main(const std::string& verse_file) {
 int main(int argc, char** argv) {
     // The command line is read before anything touches the terminal or opens a window.
     const std::string verse_file = program::read_command_line(mirtcolor::text, argc, argv);
-    console::terminal::start_pc_terminal();
+    console::start_pc_console();
     return mirtcolor::main(verse_file);
 }

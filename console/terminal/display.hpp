@@ -19,7 +19,7 @@ public:
 
 private:
     int fd_;
-    Renderer renderer_;
+    PcRenderer renderer_;
 };
 
 // The terminal's columns and rows; 80 by 25 when it cannot tell.

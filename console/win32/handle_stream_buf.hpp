@@ -1,0 +1,23 @@
+// A text stream on a Windows file handle (a file, a pipe, or the console as a plain byte
+// stream): line ends go out as CR LF, write errors are ignored.
+#pragma once
+
+#include <windows.h>
+
+#include "console/text_stream_buf.hpp"
+
+namespace console::win32 {
+
+class HandleStreamBuf final : public TextStreamBuf {
+public:
+    HandleStreamBuf(HANDLE handle, std::size_t capacity)
+        : TextStreamBuf(capacity), handle_(handle) {}
+    ~HandleStreamBuf() override { pubsync(); }
+
+private:
+    void deliver(std::string_view bytes) override;
+
+    HANDLE handle_;
+};
+
+}  // namespace console::win32
