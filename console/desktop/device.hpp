@@ -4,7 +4,7 @@
 #include <memory>
 #include <string_view>
 
-#include "console/window_device.hpp"
+#include "console/device.hpp"
 
 namespace console::desktop {
 

@@ -11,8 +11,7 @@
 
 #include "console/desktop/device.hpp"
 #include "console/desktop/module.hpp"
-#include "console/posix/fd_stream_buf.hpp"
-#include "console/posix/program_file.hpp"
+#include "console/posix/io.hpp"
 
 namespace console::desktop {
 

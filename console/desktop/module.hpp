@@ -4,7 +4,7 @@
 // and both sides include this header, so their signatures cannot drift apart.
 #pragma once
 
-#include "console/window_device.hpp"
+#include "console/device.hpp"
 
 extern "C" {
 

@@ -14,7 +14,7 @@
 #include "console/desktop/scroll_bar_painter.hpp"
 #include "console/desktop/sdl.hpp"
 #include "console/desktop/window_layout.hpp"
-#include "console/window_device.hpp"
+#include "console/device.hpp"
 
 namespace console::desktop {
 

@@ -5,14 +5,16 @@
 // stays, inactive, until the user closes it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
 #include "console/conio.hpp"
+#include "console/device.hpp"
 #include "console/key_event.hpp"
+#include "console/text_stream_buf.hpp"
 #include "console/window/text_window.hpp"
-#include "console/window_device.hpp"
 
 namespace console {
 
@@ -60,6 +62,20 @@ private:
     std::uint64_t shown_version_ = 0;
     std::uint64_t bells_rung_ = 0;
     std::optional<int> exit_status_;
+};
+
+// The buffer of a standard stream bound to a text window: the bytes reach the window at a
+// flush, when the buffer fills, or at once without a buffer (a capacity of 0).
+class WindowStreamBuf final : public TextStreamBuf {
+public:
+    WindowStreamBuf(WindowConsole& console, std::size_t capacity,
+                    LineEnds line_ends = LineEnds::crlf)
+        : TextStreamBuf(capacity, line_ends), console_(console) {}
+
+private:
+    void deliver(std::string_view bytes) override { console_.write(bytes); }
+
+    WindowConsole& console_;
 };
 
 }  // namespace console

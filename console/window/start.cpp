@@ -13,12 +13,11 @@
 
 #include "console/conio.hpp"
 #include "console/desktop/device.hpp"
-#include "console/posix/fd_stream_buf.hpp"
-#include "console/posix/program_file.hpp"
-#include "console/terminal/colour_mode.hpp"
+#include "console/posix/io.hpp"
+#include "console/terminal/profile.hpp"
 #include "console/terminal/session.hpp"
 #include "console/terminal/window_device.hpp"
-#include "console/window/stream_buf.hpp"
+#include "console/window/console.hpp"
 #include "console/window/text_window.hpp"
 
 namespace console::window {
@@ -65,7 +64,7 @@ std::unique_ptr<WindowDevice> open_device(TextWindowRun& started) {
         std::exit(1);
     }
     auto device = std::make_unique<terminal::TerminalWindowDevice>(
-        terminal->first, terminal->second, terminal::colour_mode_from_environment());
+        terminal->first, terminal->second, terminal::TerminalProfile::from_environment());
     started.terminal_device = device.get();
     // A terminal smaller than the window shows part of it from the start, so the view follows
     // the cursor already during the first output.

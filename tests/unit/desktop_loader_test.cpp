@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "console/desktop/device.hpp"
+#include "console/device.hpp"
 #include "console/key_event.hpp"
 #include "console/window/text_window.hpp"
-#include "console/window_device.hpp"
 
 namespace {
 

@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "console/cp437.hpp"
+#include "tests/support/memory_source.hpp"
 
 namespace {
 
 using core::LineStore;
-using core::MemorySource;
+using testing_support::MemorySource;
 
 struct Loaded {
     std::vector<std::string> lines;

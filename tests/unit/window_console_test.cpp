@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "console/window/stream_buf.hpp"
+#include "console/window/console.hpp"
 
 namespace {
 

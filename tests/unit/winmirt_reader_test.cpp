@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/windows_1252.hpp"
+#include "tests/support/memory_source.hpp"
 
 namespace {
 
@@ -29,7 +30,7 @@ public:
     std::vector<std::size_t> asked;
 
 private:
-    core::MemorySource bytes_;
+    testing_support::MemorySource bytes_;
 };
 
 std::vector<std::string> stored_lines(const EightyColumnStore& store) {
@@ -184,7 +185,7 @@ TEST(EightyColumnReader, StartsFromAnEmptyCount) {
     EightyColumnStore store;
     store.lncntr = 50;
     store.howwide = 70;
-    core::MemorySource source("ab\r\n");
+    testing_support::MemorySource source("ab\r\n");
     EXPECT_EQ(core::load_eighty_column_lines(source, store, console::windows_1252_code), 0);
     EXPECT_EQ(store.lncntr, 2);
     EXPECT_EQ(store.howwide, 2);
