@@ -32,11 +32,13 @@ extern "C" {
 // The module's interface stamp, which the loader compares with its own before anything else.
 [[gnu::visibility("default")]] std::uint64_t mirt_desktop_interface() noexcept;
 
-// The desktop device on the display the environment names; null when SDL or the font cannot
-// start there, or when the program's stamp is not the module's. The caller owns the device. Its
-// code is the module's, so the module stays loaded for as long as the process runs.
+// The desktop device on the display the environment names; null when no desktop's video driver
+// or the font can start there, or when the program's stamp is not the module's. The caller owns
+// the device. Its code is the module's, so the module stays loaded for as long as the process
+// runs. When the connection to the display is lost, wherever that is found, the device calls
+// display_lost, which must end the process.
 [[gnu::visibility("default")]] console::WindowDevice* mirt_desktop_open_device(
-    std::uint64_t program_interface) noexcept;
+    std::uint64_t program_interface, void (*display_lost)()) noexcept;
 
 // Shows a modal error message box with a stop icon and waits until the user dismisses it; false
 // when it cannot be shown or the program's stamp is not the module's.

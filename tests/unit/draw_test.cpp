@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "console/cp437.hpp"
 #include "core/verse_reader.hpp"
 #include "tests/support/memory_source.hpp"
 
@@ -14,7 +15,7 @@ namespace {
 core::LineStore store_of(const std::string& text) {
     testing_support::MemorySource source(text);
     core::LineStore store;
-    core::load_lines(source, store);
+    core::load_lines(source, store, console::cp437_code);
     return store;
 }
 

@@ -9,7 +9,7 @@ std::uint64_t mirt_desktop_interface() noexcept {
     return console::desktop::interface_stamp + 1;
 }
 
-console::WindowDevice* mirt_desktop_open_device(std::uint64_t) noexcept {
+console::WindowDevice* mirt_desktop_open_device(std::uint64_t, void (*)()) noexcept {
     std::abort();
 }
 
