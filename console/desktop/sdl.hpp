@@ -21,8 +21,8 @@ using WindowHandle = std::unique_ptr<SDL_Window, Releaser<SDL_DestroyWindow>>;
 using SurfaceHandle = std::unique_ptr<SDL_Surface, Releaser<SDL_FreeSurface>>;
 using FontHandle = std::unique_ptr<TTF_Font, Releaser<TTF_CloseFont>>;
 
-// SDL's video and SDL_ttf, started with the settings a text window wants. SDL counts its
-// starts, so a message box may start video again meanwhile.
+// SDL's video, started with the settings a text window wants (the font starts SDL_ttf). SDL
+// counts its starts, so a message box may start video again meanwhile.
 class SdlSession {
 public:
     // Null when there is no display SDL can use.
