@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "console/pc/console.hpp"
-#include "console/pc/console_device_buf.hpp"
 #include "console/pc/stream.hpp"
 #include "console/posix/fd_stream_buf.hpp"
 #include "console/terminal/display.hpp"
