@@ -22,19 +22,24 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/portable/verse_samples.hpp"
 #include "tests/support/poll_until.hpp"
 #include "tests/support/pty_session.hpp"
 #include "tests/support/scratch_directory.hpp"
+#include "tests/support/terminal_bytes.hpp"
+#include "tests/support/unopenable_verse.hpp"
 
 namespace {
 
+using testing_support::last_colour_code;
 using testing_support::PtyOptions;
 using testing_support::PtySession;
 using testing_support::ScratchDirectory;
 using testing_support::TerminalScreen;
+using testing_support::alt_f4;
+using testing_support::numbered_verse;
 
 constexpr std::string_view escape = "\033";
-constexpr std::string_view alt_f4 = "\033[1;3S";  // what xterm sends
 constexpr std::chrono::milliseconds still_running(150);
 
 // What sets the programs apart in these cases.
@@ -64,14 +69,6 @@ const Program programs[] = {
      .zero_byte_ends_line = false,
      .read_error_report = true},
 };
-
-// Lines of ten characters with CR LF line ends, which both readers take as lines: the indent is
-// 35 and a page row reads "<35 spaces>verse NNNN".
-std::string numbered_verse(int count) {
-    std::string text;
-    for (int i = 1; i <= count; ++i) text += "verse " + std::to_string(1000 + i) + "\r\n";
-    return text;
-}
 
 const std::string indent_of_ten(35, ' ');
 
@@ -124,17 +121,6 @@ bool next_page(PtySession& session, std::string_view key) {
     });
 }
 
-// The last SGR sequence in a terminal's input.
-std::string last_colour_code(const std::string& output) {
-    std::string last;
-    for (std::size_t at = output.find("\033["); at != std::string::npos;
-         at = output.find("\033[", at + 1)) {
-        const std::size_t end = output.find_first_not_of("0123456789;", at + 2);
-        if (end != std::string::npos && output[end] == 'm') last = output.substr(at, end - at + 1);
-    }
-    return last;
-}
-
 std::optional<int> Hostile::end_run(PtySession& session) const {
     session.send(escape);
     if (program().window) {
@@ -171,21 +157,8 @@ void Hostile::expect_terminal_given_back(const PtySession& session, bool window_
 // Verse files that cannot be read, or are not verse
 
 TEST_P(Hostile, AVerseFileThatCannotBeOpenedIsReportedAndEndsWithStatus1) {
-    struct Case {
-        const char* label;
-        void (*make)(const ScratchDirectory&);
-    };
-    const Case cases[] = {
-        {"missing", [](const ScratchDirectory&) {}},
-        {"a directory named mirt.dta",
-         [](const ScratchDirectory& d) { ::mkdir((d.path() + "/mirt.dta").c_str(), 0755); }},
-        {"unreadable",
-         [](const ScratchDirectory& d) { ::chmod(d.write("mirt.dta", "line\r\n").c_str(), 0); }},
-    };
-    for (const Case& c : cases) {
+    for (const testing_support::UnopenableVerse& c : testing_support::unopenable_verse_files()) {
         SCOPED_TRACE(c.label);
-        // Root reads every file, so this case tells nothing when run as root.
-        if (std::string_view(c.label) == "unreadable" && ::geteuid() == 0) continue;
         ScratchDirectory directory;
         c.make(directory);
         PtySession session(options(directory));
@@ -235,7 +208,7 @@ TEST_P(Hostile, FilesWithoutALineShowPagesOfBlankRows) {
         std::string bytes;
     } cases[] = {
         {"empty", ""},
-        {"Ctrl-Z first", "\032" + numbered_verse(3)},
+        {"Ctrl-Z first", "\032" + numbered_verse(3, "\r\n")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -283,7 +256,7 @@ TEST_P(Hostile, AFifoNamedMirtDtaNeverHoldsTheProgramBeforeItsFirstPage) {
             const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
             writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
             ASSERT_GE(writer, 0);
-            const std::string verse = numbered_verse(150);
+            const std::string verse = numbered_verse(150, "\r\n");
             ASSERT_EQ(::write(writer, verse.data(), verse.size()),
                       static_cast<ssize_t>(verse.size()));
             ::close(reader);
@@ -325,7 +298,7 @@ TEST_P(Hostile, ANamedDisplayThatDoesNotAnswerLeavesTheWindowInTheTerminal) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         ScratchDirectory directory;
-        directory.write("mirt.dta", numbered_verse(3));
+        directory.write("mirt.dta", numbered_verse(3, "\r\n"));
         PtyOptions settings = options(directory);
         settings.environment = c.environment;
         // SDL looks for the session bus while it starts; where none runs, the bus library keeps
@@ -414,7 +387,7 @@ std::optional<long long> bytes_read_by(pid_t pid) {
 
 TEST_P(Hostile, AGigabyteFileIsReadNoFurtherThanTheStoreTakes) {
     ScratchDirectory directory;
-    const std::string path = directory.write("mirt.dta", numbered_verse(150));
+    const std::string path = directory.write("mirt.dta", numbered_verse(150, "\r\n"));
     ASSERT_EQ(::truncate(path.c_str(), 1LL << 30), 0);  // sparse: a gigabyte of zero bytes behind
     PtySession session(options(directory));
     ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
@@ -501,7 +474,7 @@ TEST_P(Hostile, TerminalCommandsInVerseLinesAreShownNotObeyed) {
 // A window shows the program's path as its title, and a path may hold any byte.
 TEST_P(Hostile, AProgramPathWithTerminalCommandsCommandsNothing) {
     ScratchDirectory directory;
-    directory.write("mirt.dta", numbered_verse(98));
+    directory.write("mirt.dta", numbered_verse(98, "\r\n"));
     const std::filesystem::path hostile_directory =
         std::filesystem::path(directory.path()) / "bin\033[2J\033]2;pwned\007";
     std::filesystem::create_directory(hostile_directory);
@@ -576,7 +549,7 @@ void expect_keys_answered_as_the_program_does(PtySession& session, bool window,
 
 TEST_P(Hostile, EveryCursorAndFunctionKeyAnswersOrIsIgnoredButNeverEndsTheRun) {
     ScratchDirectory directory;
-    directory.write("mirt.dta", numbered_verse(98));
+    directory.write("mirt.dta", numbered_verse(98, "\r\n"));
     PtySession session(options(directory));
     ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
     session.settle();
@@ -586,7 +559,7 @@ TEST_P(Hostile, EveryCursorAndFunctionKeyAnswersOrIsIgnoredButNeverEndsTheRun) {
 
 TEST_P(Hostile, AltCombinationsAnswerOrAreIgnoredButNeverEndTheRun) {
     ScratchDirectory directory;
-    directory.write("mirt.dta", numbered_verse(98));
+    directory.write("mirt.dta", numbered_verse(98, "\r\n"));
     PtySession session(options(directory));
     ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
     session.settle();
@@ -596,7 +569,7 @@ TEST_P(Hostile, AltCombinationsAnswerOrAreIgnoredButNeverEndTheRun) {
 
 TEST_P(Hostile, AThousandKeysTypedAheadAreTakenInTurn) {
     ScratchDirectory directory;
-    directory.write("mirt.dta", numbered_verse(98));
+    directory.write("mirt.dta", numbered_verse(98, "\r\n"));
     std::string keys;
     for (int i = 0; i < 999; ++i) keys += "x 7\r"[i % 4];
     keys += escape;
@@ -622,7 +595,7 @@ TEST_P(Hostile, AThousandKeysTypedAheadAreTakenInTurn) {
 
 TEST_P(Hostile, ATerminalThatHangsUpMidPageEndsTheRun) {
     ScratchDirectory directory;
-    directory.write("mirt.dta", numbered_verse(98));
+    directory.write("mirt.dta", numbered_verse(98, "\r\n"));
     PtySession session(options(directory));
     ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
     session.send("x");  // the next page is being written when the terminal goes
@@ -637,7 +610,7 @@ TEST_P(Hostile, EndingSignalsGiveTheTerminalBack) {
     for (const int number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV}) {
         SCOPED_TRACE(strsignal(number));
         ScratchDirectory directory;
-        directory.write("mirt.dta", numbered_verse(98));
+        directory.write("mirt.dta", numbered_verse(98, "\r\n"));
         PtySession session(options(directory));
         ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
         session.signal(number);
@@ -651,7 +624,7 @@ TEST_P(Hostile, TinyAndHugeTerminalsShowThePrompt) {
     for (const auto& size : sizes) {
         SCOPED_TRACE(testing::Message() << size.columns << "x" << size.rows);
         ScratchDirectory directory;
-        directory.write("mirt.dta", numbered_verse(98));
+        directory.write("mirt.dta", numbered_verse(98, "\r\n"));
         PtySession session(options(directory, size.columns, size.rows));
         ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
         // A 20-column view of the next page may look just like this one and cost no byte.
@@ -681,7 +654,7 @@ bool shows_prompt_or_top_left(const TerminalScreen& screen) {
 
 TEST_P(Hostile, AResizeInTheMiddleOfAPageShowsThePromptOrThePageFromItsCorner) {
     ScratchDirectory directory;
-    directory.write("mirt.dta", numbered_verse(98));
+    directory.write("mirt.dta", numbered_verse(98, "\r\n"));
     PtySession session(options(directory));
     ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
     // Smaller while a key is awaited, then a page drawn at that size.
