@@ -18,6 +18,7 @@
 #include "console/frame_pacer.hpp"
 #include "console/terminal/glyph_encoder.hpp"
 #include "console/terminal/keys.hpp"
+#include "console/terminal/loading_interrupt.hpp"
 #include "console/terminal/profile.hpp"
 #include "console/terminal/session.hpp"
 #include "console/terminal/window_renderer.hpp"
@@ -62,6 +63,8 @@ private:
     int display_fd_;
     TerminalSession session_;
     std::optional<WindowSignals> signals_;
+    // From the start until the window first appears.
+    std::optional<LoadingInterrupt> loading_interrupt_;
     TerminalKeyReader keys_;
     GlyphEncoder encoder_;  // for the title
     WindowRenderer renderer_;
