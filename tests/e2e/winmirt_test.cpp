@@ -52,7 +52,7 @@ std::string hundred_lines() {
 
 TEST(Winmirt, ShowsPagesOf24RowsAndEndsInAnEmptyInactiveWindow) {
     ScratchDirectory directory;
-    directory.write("mirt.dta", hundred_lines() + "verse 9999\r\n");
+    directory.write("mirt.dta", hundred_lines());
     PtySession session(options_in(directory));
     ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
     EXPECT_EQ(session.screen().title(), program_path());
@@ -78,6 +78,25 @@ TEST(Winmirt, ShowsPagesOf24RowsAndEndsInAnEmptyInactiveWindow) {
     session.send("q\x03");
     EXPECT_FALSE(session.wait_exit(still_running).has_value())
         << "an inactive window reads no keys";
+    session.send(alt_f4);
+    EXPECT_EQ(session.wait_exit(), 0);
+}
+
+// The store keeps 100 lines: a 101st, the only one with any text, never reaches a page, and
+// every row of the page is blank.
+TEST(Winmirt, AHundredAndFirstLineIsNeverShown) {
+    std::string verse;
+    for (int line = 0; line < 100; ++line) verse += "\r\n";
+    ScratchDirectory directory;
+    directory.write("mirt.dta", verse + "X\r\n");
+    PtySession session(options_in(directory));
+    ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
+    for (int row = 0; row < 24; ++row) {
+        EXPECT_EQ(session.screen().row_text(row), "") << "row " << row << "\n"
+                                                      << session.screen().dump();
+    }
+    session.send("\x1b");
+    ASSERT_TRUE(session.wait_until(is_inactive));
     session.send(alt_f4);
     EXPECT_EQ(session.wait_exit(), 0);
 }
