@@ -31,11 +31,11 @@
 
 namespace {
 
-using testing_support::last_colour_code;
 using testing_support::PtyOptions;
 using testing_support::PtySession;
 using testing_support::ScratchDirectory;
 using testing_support::TerminalScreen;
+using testing_support::last_colour_code;
 using testing_support::alt_f4;
 using testing_support::numbered_verse;
 

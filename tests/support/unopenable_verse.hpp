@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <vector>
+#include <array>
 
 #include "tests/support/scratch_directory.hpp"
 
@@ -16,20 +16,15 @@ struct UnopenableVerse {
     void (*make)(const ScratchDirectory& directory);
 };
 
-// No mirt.dta, a folder of that name, and a file without read permission. Root reads every
-// file, so the last case tells nothing when run as root and is left out then.
-inline std::vector<UnopenableVerse> unopenable_verse_files() {
-    std::vector<UnopenableVerse> cases = {
+// Each fails to open for every user, root included.
+inline constexpr std::array<UnopenableVerse, 3> unopenable_verse_files() {
+    return {{
         {"missing", [](const ScratchDirectory&) {}},
         {"a directory named mirt.dta",
          [](const ScratchDirectory& d) { ::mkdir((d.path() + "/mirt.dta").c_str(), 0755); }},
-    };
-    if (::geteuid() != 0) {
-        cases.push_back({"unreadable", [](const ScratchDirectory& d) {
-                             ::chmod(d.write("mirt.dta", "line\r\n").c_str(), 0);
-                         }});
-    }
-    return cases;
+        {"a symbolic link to itself",
+         [](const ScratchDirectory& d) { ::symlink("mirt.dta", (d.path() + "/mirt.dta").c_str()); }},
+    }};
 }
 
 }  // namespace testing_support
