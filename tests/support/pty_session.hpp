@@ -33,6 +33,9 @@ struct PtyOptions {
     std::string stdout_path;  // the file that receives standard output when stdout_to_file
     bool stdin_from_pipe = false;
     std::string stdin_bytes;  // what the pipe carries before it is closed, when stdin_from_pipe
+    // The terminal is in non-blocking mode when the program starts, as another program may
+    // leave it: its reads and writes fail with EAGAIN where they would wait.
+    bool terminal_non_blocking = false;
 };
 
 class PtySession {
@@ -45,6 +48,11 @@ public:
 
     // Types bytes on the terminal; throws when the program leaves them unread for too long.
     void send(std::string_view bytes);
+    // Types bytes on the terminal and leaves its output unread for `hold`, as a terminal that
+    // stops reading for a while does; the program's writes wait or fail meanwhile.
+    void send_and_hold_output(std::string_view bytes, std::chrono::milliseconds hold);
+    // How many typed bytes the program has not read yet.
+    int unread_keys() const;
     // Decodes the program's output until the screen satisfies `done`; false on timeout or when
     // the output ended without it.
     bool wait_until(const std::function<bool(const TerminalScreen&)>& done,
@@ -67,6 +75,14 @@ public:
     // Closes the terminal, as when its window goes away: the program gets SIGHUP.
     void hang_up();
     void signal(int number);
+    // Waits until the program is stopped (by a signal) or continued again; false at the timeout.
+    // The output keeps being decoded meanwhile.
+    bool wait_stopped(std::chrono::milliseconds timeout = default_wait);
+    bool wait_continued(std::chrono::milliseconds timeout = default_wait);
+    // What a shell does to the terminal while the program is stopped: other output on it, and
+    // its own modes.
+    void write_from_outside(std::string_view bytes);
+    void set_terminal_modes(const termios& modes);
     // The terminal's modes now, and as they were before the program started.
     termios terminal_modes() const;
     const termios& initial_terminal_modes() const { return initial_modes_; }
@@ -81,6 +97,8 @@ private:
     void write_input();
     void write_stdin_pipe();
     bool reaped();
+    // Waits for the program to report a stop or a continue (WUNTRACED or WCONTINUED).
+    bool wait_job_state(int report, std::chrono::milliseconds timeout);
     void close_stdin_pipe();
 
     TerminalScreen screen_;
