@@ -1,6 +1,9 @@
 // mirtc: pages of randomly drawn verse lines through standard output, in the screen's own
 // colours, until Escape. With keys piped in and the pages redirected it is a batch tool.
+#include <cerrno>
+#include <csignal>
 #include <cstdint>
+#include <cstring>
 #include <iostream>
 
 #include "console/conio.hpp"
@@ -35,8 +38,16 @@ int main() {
 
 }  // namespace mirtc
 
+// A reader that stops reading (mirtc | head) is a write error like any other while the pages
+// go on, not a signal that ends the run; at the end it is the one failure not reported, as the
+// reader wanted no more.
 int main() {
+    std::signal(SIGPIPE, SIG_IGN);
     console::terminal::start_pc_terminal();
     console::terminal::bind_standard_output();
-    return mirtc::main();
+    const int status = mirtc::main();
+    const int error = console::terminal::standard_output_error();
+    if (error == 0 || error == EPIPE) return status;
+    std::cerr << "mirtc: write error: " << std::strerror(error) << std::endl;
+    return 1;
 }

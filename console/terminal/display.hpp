@@ -6,20 +6,26 @@
 #include "console/display.hpp"
 #include "console/pc/screen.hpp"
 #include "console/terminal/pc_renderer.hpp"
+#include "console/terminal/session.hpp"
 
 namespace console::terminal {
 
 class TerminalDisplay final : public Display {
 public:
-    TerminalDisplay(int fd, ColourMode mode) : fd_(fd), renderer_(mode) {}
+    // The session, if any, tells when the terminal was taken again after a stop.
+    TerminalDisplay(int fd, ColourMode mode, TerminalSession* session = nullptr)
+        : fd_(fd), renderer_(mode), session_(session) {}
 
-    // Sends one frame in one write. Output to a terminal reports no errors: after a hang-up
-    // the frames go nowhere.
+    // Sends one frame in one write; the whole screen when the terminal was taken again after a
+    // stop. Output to a terminal reports no errors: after a hang-up the frames go nowhere.
     void show(const Screen& screen) override;
+    // What the terminal shows is unknown now: the next frame paints it all.
+    void invalidate() { renderer_.invalidate(); }
 
 private:
     int fd_;
     Renderer renderer_;
+    TerminalSession* session_;
 };
 
 // The terminal's columns and rows; 80 by 25 when it cannot tell.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 
+#include "console/control_free.hpp"
 #include "console/posix/fd_stream_buf.hpp"
 #include "console/terminal/display.hpp"
 
@@ -20,30 +21,10 @@ constexpr std::string_view enter_window_screen = "\x1b[?1049h";
 constexpr std::string_view leave_window_screen = "\x1b[0m\x1b[?1049l";
 constexpr std::string_view bell = "\a";
 
-// U+0080 to U+009F in UTF-8: the C1 controls, which some terminals obey in this form too.
-bool is_c1_control(unsigned char lead, unsigned char next) {
-    return lead == 0xC2 && next >= 0x80 && next <= 0x9F;
-}
-
 // The title as an OSC 2 sequence. A program's path may hold any byte; the control characters
 // among them, which could end the sequence or start another, become '?'.
 std::string title_sequence(std::string_view title) {
-    std::string bytes = "\x1b]2;";
-    for (std::size_t index = 0; index < title.size(); ++index) {
-        const auto byte = static_cast<unsigned char>(title[index]);
-        const auto next =
-            static_cast<unsigned char>(index + 1 < title.size() ? title[index + 1] : 0);
-        if (byte < 0x20 || byte == 0x7F) {
-            bytes += '?';
-        } else if (is_c1_control(byte, next)) {
-            bytes += '?';
-            ++index;
-        } else {
-            bytes += static_cast<char>(byte);
-        }
-    }
-    bytes += '\a';
-    return bytes;
+    return "\x1b]2;" + control_free(title) + "\a";
 }
 
 std::pair<int, int> window_cells_in(std::pair<int, int> terminal) {
@@ -74,7 +55,8 @@ std::pair<int, int> TerminalWindowDevice::visible_cells() const {
 
 void TerminalWindowDevice::create(const TextWindow& window) {
     window_ = &window;
-    session_.set_leave_extra(std::string(leave_window_screen) + std::string(pop_title));
+    session_.set_extras(std::string(push_title) + std::string(enter_window_screen),
+                        std::string(leave_window_screen) + std::string(pop_title));
     terminal_size_ = terminal_size(display_fd_);
     reported_visible_ = {window.visible_columns(), window.visible_rows()};
     renderer_.invalidate();
@@ -86,7 +68,7 @@ void TerminalWindowDevice::show(const TextWindow& window) {
         take_down();
         return;
     }
-    if (window_ == nullptr) return;
+    if (window_ == nullptr || repaint_if_resumed()) return;
     // A key wait beginning, a new title or a new state is shown at once; output is paced.
     if (window.reading_key() || window.title() != shown_title_ ||
         window.state() != WindowState::open) {
@@ -108,6 +90,7 @@ void TerminalWindowDevice::beep() {
 
 void TerminalWindowDevice::pump(WindowEvents& events, bool wait) {
     for (;;) {
+        repaint_if_resumed();
         if (signals_) signals_->drain();
         bool reported = follow_terminal_size(events);
         while (const std::optional<KeyEvent> key = keys_.typed_event()) {
@@ -144,6 +127,16 @@ void TerminalWindowDevice::present(const TextWindow& window, std::string_view be
     behind_since_.reset();
 }
 
+// After a stop the terminal shows the shell's text, or whatever it was left with: the title and
+// every cell go out again.
+bool TerminalWindowDevice::repaint_if_resumed() {
+    if (!session_.take_resumed() || window_ == nullptr) return false;
+    renderer_.invalidate();
+    shown_title_.reset();
+    present(*window_);
+    return true;
+}
+
 void TerminalWindowDevice::present_due_frame() {
     if (behind_since_ && window_ != nullptr) present(*window_);
 }
@@ -152,7 +145,7 @@ void TerminalWindowDevice::take_down() {
     if (window_ == nullptr) return;
     window_ = nullptr;
     posix::write_all(display_fd_, std::string(leave_window_screen) + std::string(pop_title));
-    session_.set_leave_extra({});
+    session_.set_extras({}, {});
 }
 
 bool TerminalWindowDevice::follow_terminal_size(WindowEvents& events) {
@@ -171,11 +164,13 @@ bool TerminalWindowDevice::follow_terminal_size(WindowEvents& events) {
     return reported;
 }
 
-// Until a byte arrives, the terminal hangs up or a signal wakes us.
+// Until a byte arrives, the terminal hangs up, a signal wakes us or the terminal is ours again
+// after a stop.
 void TerminalWindowDevice::wait_for_input() {
-    std::array<pollfd, 2> watched = {{
+    std::array<pollfd, 3> watched = {{
         {keyboard_fd_, POLLIN, 0},
         {signals_ ? signals_->fd() : -1, POLLIN, 0},
+        {session_.resumed_fd(), POLLIN, 0},
     }};
     ::poll(watched.data(), watched.size(), -1);
 }

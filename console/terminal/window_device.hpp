@@ -49,6 +49,8 @@ public:
 private:
     void present(const TextWindow& window, std::string_view before = {});
     void present_due_frame();
+    // Repaints the whole window when the terminal was taken again after a stop; true if so.
+    bool repaint_if_resumed();
     void take_down();
     // Picks up a new terminal size; true when it was reported as a resize.
     bool follow_terminal_size(WindowEvents& events);

@@ -666,6 +666,22 @@ TEST_P(Hostile, StoppedAndContinuedItTakesTheTerminalAgainAndRepaintsThePage) {
     expect_terminal_given_back(session);
 }
 
+// Here no shell could continue a stopped program (its process group is orphaned), so the system
+// discards the stop: the run goes on, with the terminal still the program's.
+TEST_P(Hostile, AStopThatNoShellCouldContinueLeavesTheRunGoing) {
+    ScratchDirectory directory;
+    directory.write("mirt.dta", numbered_verse(98));
+    PtySession session(options(directory));
+    ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
+    session.signal(SIGTSTP);
+    ASSERT_TRUE(next_page(session, "x")) << session.screen().dump();
+    session.settle();
+    EXPECT_TRUE(shows_whole_page(session.screen())) << session.screen().dump();
+    EXPECT_TRUE(terminal_taken(session));
+    EXPECT_EQ(end_run(session), 0);
+    expect_terminal_given_back(session);
+}
+
 // The children of a process, as the kernel lists them.
 std::vector<pid_t> children_of(pid_t parent) {
     std::ifstream list("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) +
