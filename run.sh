@@ -2,7 +2,35 @@
 # Sets up, builds, and starts a program on the sample verse: ./run.sh [mirtcolor|mirtc|mirtcwin|winmirt]
 set -euo pipefail
 cd "$(dirname "$0")"
+programs=(mirtcolor mirtc mirtcwin winmirt)
+
+usage() {
+    echo "usage: ./run.sh [PROGRAM]"
+    echo "Installs what is missing, builds the release preset and starts PROGRAM (mirtcolor when"
+    echo "none is named) in examples/, on the sample verse. The programs:"
+    echo "  mirtcolor  pages of verse on the terminal, a new colour pair every page"
+    echo "  mirtc      plain pages through standard output, in the terminal's own colours"
+    echo "  mirtcwin   pages in a text window: a desktop window, or the terminal"
+    echo "  winmirt    pages in a text window, read by its own 80-column reader"
+}
+
 program=${1:-mirtcolor}
+case $program in
+--help | -h)
+    usage
+    exit 0
+    ;;
+mirtcolor | mirtc | mirtcwin | winmirt) ;;
+*)
+    printf 'run.sh: no program named %q; the programs are: %s\n' "$program" "${programs[*]}" >&2
+    usage >&2
+    exit 2
+    ;;
+esac
+if [ $# -gt 1 ]; then
+    echo "run.sh: one program at a time; see ./run.sh --help" >&2
+    exit 2
+fi
 scripts/setup.sh
 cmake --preset release >/dev/null
 cmake --build --preset release

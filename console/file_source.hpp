@@ -1,5 +1,5 @@
 // The verse file as the platform opens it: by its name, read-only, then read front to back by
-// its descriptor. Each platform builds this from its own folder (console/posix/ here).
+// its descriptor. Each platform builds this from its own folder: console/posix/, console/win32/.
 #pragma once
 
 #include <cstdint>

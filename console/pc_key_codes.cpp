@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "console/cp437.hpp"
+#include "core/control_bytes.hpp"
 
 namespace console {
 
@@ -96,7 +97,7 @@ bool is_letter(char32_t character) {
     return lower >= U'a' && lower <= U'z';
 }
 
-constexpr char32_t tab = 9;
+constexpr char32_t tab = core::control::tab;
 constexpr std::uint8_t shift_tab_scan_code = 15;
 // Ctrl+@ types the character 0, which a PC program would take for the start of a scan code.
 constexpr std::uint8_t nul_scan_code = 3;

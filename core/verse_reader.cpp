@@ -1,30 +1,31 @@
 #include "core/verse_reader.hpp"
 
-#include <array>
-#include <cstring>
 #include <optional>
+
+#include "core/block_reader.hpp"
+#include "core/control_bytes.hpp"
 
 namespace core {
 
 namespace {
 
-constexpr char carriage_return = 13;
-constexpr char line_feed = 10;
-constexpr char end_of_data_mark = 26;
+using control::carriage_return;
+using control::end_of_file;
+using control::line_feed;
 
-// Verse bytes with the CR and Ctrl-Z rules applied. Reads in small blocks, so a large file
-// costs no more than the few blocks the store can take.
+// Verse bytes with the CR and Ctrl-Z rules applied, read in blocks of 512 bytes.
 class VerseBytes {
 public:
-    explicit VerseBytes(ByteSource& source) : source_(source) {}
+    explicit VerseBytes(ByteSource& source) : block_(source) {}
 
-    // The next byte of the data, or nothing once the data has ended; the end is final.
+    // The next byte of the data, or nothing once the data has ended; the end is final, and a
+    // failed read is the end.
     std::optional<char> next() {
-        while (!ended_) {
-            if (position_ == filled_ && !refill()) break;
-            const char byte = block_[position_++];
+        while (!ended_ && block_.fill()) {
+            const char byte = block_.unread().front();
+            block_.take(1);
             if (byte == carriage_return) continue;
-            if (byte == end_of_data_mark) break;
+            if (byte == end_of_file) break;
             return byte;
         }
         ended_ = true;
@@ -32,17 +33,7 @@ public:
     }
 
 private:
-    bool refill() {
-        const ReadResult result = source_.read(block_);
-        position_ = 0;
-        filled_ = result.error == 0 ? result.count : 0;
-        return filled_ > 0;
-    }
-
-    ByteSource& source_;
-    std::array<char, 512> block_{};
-    std::size_t position_ = 0;
-    std::size_t filled_ = 0;
+    BlockReader<512> block_;
     bool ended_ = false;
 };
 

@@ -26,7 +26,7 @@ namespace {
 using console::Attribute;
 using console::Screen;
 using console::terminal::ColourMode;
-using console::terminal::Renderer;
+using console::terminal::PcRenderer;
 using testing_support::TerminalScreen;
 
 constexpr std::string_view auto_wrap_off = "\x1b[?7l";  // as the terminal session leaves it
@@ -103,7 +103,7 @@ public:
     }
 
 private:
-    Renderer renderer_;
+    PcRenderer renderer_;
     Screen model_;
     std::unique_ptr<TerminalScreen> terminal_;
 };

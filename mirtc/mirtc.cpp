@@ -7,7 +7,7 @@
 #include <iostream>
 
 #include "console/conio.hpp"
-#include "console/terminal/pc_start.hpp"
+#include "console/pc_start.hpp"
 #include "core/draw.hpp"
 #include "core/line_store.hpp"
 #include "program/page.hpp"
@@ -42,11 +42,13 @@ int main() {
 // go on, not a signal that ends the run; at the end it is the one failure not reported, as the
 // reader wanted no more.
 int main() {
+#ifdef SIGPIPE
     std::signal(SIGPIPE, SIG_IGN);
-    console::terminal::start_pc_terminal();
-    console::terminal::bind_standard_output();
+#endif
+    console::start_pc_console();
+    console::bind_standard_output();
     const int status = mirtc::main();
-    const int error = console::terminal::standard_output_error();
+    const int error = console::standard_output_error();
     if (error == 0 || error == EPIPE) return status;
     std::cerr << "mirtc: write error: " << std::strerror(error) << std::endl;
     return 1;

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "console/pc/stream.hpp"
-#include "console/terminal/pc_start.hpp"
+#include "console/pc_start.hpp"
 #include "core/draw.hpp"
 #include "core/line_store.hpp"
 #include "program/page.hpp"
@@ -51,6 +51,6 @@ int main() {
 }  // namespace mirtcolor
 
 int main() {
-    console::terminal::start_pc_terminal();
+    console::start_pc_console();
     return mirtcolor::main();
 }

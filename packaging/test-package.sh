@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a build tree, checks its control fields and file list, unpacks
 # it into a scratch root and uses what it installed: the man pages, the menu entries, the desktop
-# module where the windowed programs look for it, and mirtc in batch mode on the installed
-# sample verse.
+# module where the windowed programs look for it, the licence and the history, and mirtc in
+# batch mode on the installed sample verse. Debian's package checker, lintian, must find no error
+# and no warning beyond the ones the README names.
 #
 #   test-package.sh CPACK BUILD_DIR SOURCE_DIR VERSION MODULE PROGRAM...
 #
@@ -15,7 +16,7 @@ cpack=$1 build_dir=$2 source_dir=$3 version=$4 module=$5
 shift 5
 programs=("$@")
 
-for tool in dpkg dpkg-deb dpkg-shlibdeps man; do
+for tool in dpkg dpkg-deb dpkg-shlibdeps dpkg-parsechangelog man lintian; do
     if ! command -v "$tool" >/dev/null; then
         echo "skipped: $tool is not installed"
         exit 77
@@ -48,7 +49,7 @@ fi
 field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Package)" = mirt ] || fail "Package is '$(field Package)'"
 [ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)', not $version"
-[ "$(field Section)" = games ] || fail "Section is '$(field Section)'"
+[ "$(field Section)" = misc ] || fail "Section is '$(field Section)'"
 [[ "$(field Maintainer)" =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>$ ]] ||
     fail "Maintainer '$(field Maintainer)' is not 'name <e-mail>'"
 # The shared-library dependencies come from the binaries themselves, so libc6 is always among them.
@@ -65,6 +66,8 @@ dpkg-deb --contents "$deb" >"$scratch/contents"
 expected=(
     ./usr/share/mirt/mirt.dta
     ./usr/share/icons/hicolor/scalable/apps/mirt.svg
+    ./usr/share/doc/mirt/copyright
+    ./usr/share/doc/mirt/changelog.gz
 )
 for program in "${programs[@]}"; do
     expected+=(
@@ -91,6 +94,20 @@ root="$scratch/root"
 dpkg -x "$deb" "$root"
 cmp -s "$root/usr/share/mirt/mirt.dta" "$source_dir/examples/mirt.dta" ||
     fail "the installed sample verse differs from examples/mirt.dta"
+
+# The licence names the project's copyright holder, and the history's latest entry is this
+# version, signed by the package's maintainer.
+doc="$root/usr/share/doc/mirt"
+grep -qx "Copyright: 2026 The mirt developers" "$doc/copyright" ||
+    fail "the copyright file does not name The mirt developers"
+cmp -s <(sed -n '/^ Permission is hereby granted/,$p' "$doc/copyright" | sed 's/^ \.$//; s/^ //') \
+    <(sed -n '/^Permission is hereby granted/,$p' "$source_dir/LICENSE") ||
+    fail "the copyright file's licence text is not the one in LICENSE"
+gunzip -c "$doc/changelog.gz" >"$scratch/changelog"
+[ "$(dpkg-parsechangelog -l "$scratch/changelog" -S Version)" = "$version" ] ||
+    fail "the changelog's latest entry is not version $version"
+[ "$(dpkg-parsechangelog -l "$scratch/changelog" -S Maintainer)" = "$(field Maintainer)" ] ||
+    fail "the changelog's latest entry is not signed by the package's maintainer"
 
 sections=(NAME SYNOPSIS DESCRIPTION "THE VERSE FILE" KEYS "EXIT STATUS" FILES EXAMPLES "SEE ALSO")
 for program in "${programs[@]}"; do
@@ -119,6 +136,10 @@ for program in "${programs[@]}"; do
     fi
 done
 
+# Each menu entry tells its program apart from the others by its generic name as well.
+duplicated=$(sed -n 's/^GenericName=//p' "$root"/usr/share/applications/*.desktop | sort | uniq -d)
+[ -z "$duplicated" ] || fail "menu entries share the GenericName '$duplicated'"
+
 for program in "${programs[@]}"; do
     entry="$root/usr/share/applications/$program.desktop"
     [ -f "$entry" ] || continue
@@ -135,6 +156,18 @@ for program in "${programs[@]}"; do
         desktop-file-validate "$entry" || fail "$program.desktop does not validate"
     fi
 done
+
+# --- lintian ----------------------------------------------------------------------------------
+# The warnings the README names are known and explained there; anything else is a fault.
+known_warnings=(maintscript-calls-ldconfig)
+if lintian --fail-on none --no-tag-display-limit "$deb" >"$scratch/lintian.txt" \
+    2>"$scratch/lintian.err"; then
+    grep -E '^E: ' "$scratch/lintian.txt" >&2 && fail "lintian reports errors"
+    grep -E '^W: ' "$scratch/lintian.txt" | grep -vwF -f <(printf '%s\n' "${known_warnings[@]}") >&2 &&
+        fail "lintian reports warnings the README does not explain"
+else
+    fail "lintian could not check the package: $(cat "$scratch/lintian.err")"
+fi
 
 # --- mirtc in batch mode ------------------------------------------------------------------------
 # Without a controlling terminal (setsid) nothing is cleared on the terminal that runs the test.

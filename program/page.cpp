@@ -3,13 +3,13 @@
 #include <iomanip>
 
 #include "console/conio.hpp"
+#include "core/control_bytes.hpp"
 #include "program/indent.hpp"
 
 namespace program {
 
 namespace {
 
-constexpr int escape = 27;
 constexpr int extended_key = 0;
 
 }  // namespace
@@ -21,7 +21,7 @@ void write_indented(std::ostream& out, std::string_view line, std::int16_t howwi
 bool answered_escape() {
     int ch = console::getch();
     if (ch == extended_key) ch = console::getch();
-    return ch == escape;
+    return ch == core::control::escape;
 }
 
 }  // namespace program

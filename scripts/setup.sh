@@ -8,25 +8,36 @@ packages=(
   libvterm-dev
   libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core
   xvfb openbox wmctrl xdotool x11-apps x11-utils imagemagick
-  dpkg-dev man-db desktop-file-utils
+  dpkg-dev man-db desktop-file-utils lintian
 )
+# The Windows build and its tests: the cross compiler and Wine, without the recommended extras
+# (Wine's would bring a whole desktop's worth of packages).
+windows_packages=(g++-mingw-w64-x86-64-posix wine wine64)
 
-missing=()
-for package in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$package")
-  fi
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
+missing() {
+  for package in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+      echo "$package"
+    fi
+  done
+}
+
+mapfile -t missing < <(missing "${packages[@]}")
+mapfile -t missing_windows < <(missing "${windows_packages[@]}")
+[ ${#missing[@]} -eq 0 ] && [ ${#missing_windows[@]} -eq 0 ] && exit 0
 
 if [ "$(id -u)" -eq 0 ]; then
   as_root=()
 elif command -v sudo >/dev/null 2>&1; then
   as_root=(sudo)
 else
-  echo "setup: these packages are missing and neither root nor sudo is available: ${missing[*]}" >&2
+  echo "setup: these packages are missing and neither root nor sudo is available: ${missing[*]} ${missing_windows[*]}" >&2
   exit 1
 fi
-echo "setup: installing ${missing[*]}"
+echo "setup: installing ${missing[*]} ${missing_windows[*]}"
 "${as_root[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq "${missing[@]}" >/dev/null
+install=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq)
+if [ ${#missing[@]} -gt 0 ]; then "${install[@]}" "${missing[@]}" >/dev/null; fi
+if [ ${#missing_windows[@]} -gt 0 ]; then
+  "${install[@]}" --no-install-recommends "${missing_windows[@]}" >/dev/null
+fi

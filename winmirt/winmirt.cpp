@@ -6,13 +6,13 @@
 
 #include "console/conio.hpp"
 #include "console/window/start.hpp"
+#include "core/control_bytes.hpp"
 #include "program/page.hpp"
 #include "winmirt/verse.hpp"
 
 namespace winmirt {
 
 constexpr std::int16_t rows_per_page = 24;
-constexpr int escape = 27;
 // Output reaches the window at the end of every statement, and whenever this much is waiting.
 // Bytes go out as written: a stored line feed is text, and a line end is written as CR LF.
 constexpr std::size_t output_buffer_size = 128;
@@ -27,7 +27,7 @@ void showpage() {
         std::cout << line_end << std::flush;
     }
     std::cout << "more?" << std::flush;
-    if (console::getch() == escape) nomore = true;
+    if (console::getch() == core::control::escape) nomore = true;
 }
 
 int main() {

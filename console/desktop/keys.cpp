@@ -4,14 +4,16 @@
 #include <cstddef>
 #include <utility>
 
+#include "core/control_bytes.hpp"
+
 namespace console::desktop {
 
 namespace {
 
-constexpr char32_t enter = 13;
-constexpr char32_t backspace = 8;
-constexpr char32_t tab = 9;
-constexpr char32_t escape = 27;
+constexpr char32_t enter = core::control::carriage_return;
+constexpr char32_t backspace = core::control::back_space;
+constexpr char32_t tab = core::control::tab;
+constexpr char32_t escape = core::control::escape;
 
 Modifiers character_modifiers(Uint16 held) {
     return {.shift = (held & KMOD_SHIFT) != 0,

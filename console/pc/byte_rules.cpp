@@ -1,12 +1,12 @@
 #include "console/pc/byte_rules.hpp"
 
-#include "console/control_bytes.hpp"
+#include "core/control_bytes.hpp"
 
 namespace console {
 
 namespace {
 
-using namespace control;
+using namespace core::control;
 
 // The control bytes both writers treat alike. False for a byte that is placed in a cell.
 bool apply_control(Screen& screen, unsigned char byte) {

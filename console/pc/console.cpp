@@ -1,12 +1,12 @@
 #include "console/pc/console.hpp"
 
 #include "console/pc/byte_rules.hpp"
+#include "core/control_bytes.hpp"
 
 namespace console {
 
 namespace {
 
-constexpr int escape = 27;
 
 }  // namespace
 
@@ -14,7 +14,7 @@ PcConsole::PcConsole(Screen& screen, KeySource& keys, Display* display, Clock::t
     : screen_(screen),
       keys_(keys),
       display_(display),
-      now_(now),
+      pacer_(now),
       normal_(screen.attribute().without_blink()) {}
 
 void PcConsole::clrscr() {
@@ -25,7 +25,7 @@ void PcConsole::clrscr() {
 int PcConsole::getch() {
     present();
     const int code = keys_.read_code();
-    return code == end_of_input ? escape : code;
+    return code == end_of_input ? core::control::escape : code;
 }
 
 void PcConsole::setclr(int v) {
@@ -53,19 +53,12 @@ void PcConsole::write_device(std::string_view bytes) {
 void PcConsole::present() {
     if (!drawn_ || display_ == nullptr) return;
     display_->show(screen_);
-    behind_ = false;
+    pacer_.shown();
 }
 
-// The display catches up once the model has been ahead of it for a whole frame interval.
 void PcConsole::changed() {
     drawn_ = true;
-    const Clock::time_point now = now_();
-    if (!behind_) {
-        behind_ = true;
-        behind_since_ = now;
-    } else if (now - behind_since_ >= frame_interval) {
-        present();
-    }
+    if (pacer_.changed()) present();
 }
 
 }  // namespace console

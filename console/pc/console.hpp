@@ -4,11 +4,11 @@
 // costs one frame.
 #pragma once
 
-#include <chrono>
 #include <string_view>
 
 #include "console/conio.hpp"
 #include "console/display.hpp"
+#include "console/frame_pacer.hpp"
 #include "console/key_source.hpp"
 #include "console/pc/screen.hpp"
 #include "console/pc/text_info.hpp"
@@ -17,8 +17,7 @@ namespace console {
 
 class PcConsole final : public Console {
 public:
-    using Clock = std::chrono::steady_clock;
-    static constexpr std::chrono::milliseconds frame_interval{16};
+    using Clock = FramePacer::Clock;
 
     // The display may be null: then the console is a model only.
     PcConsole(Screen& screen, KeySource& keys, Display* display,
@@ -48,11 +47,9 @@ private:
     Screen& screen_;
     KeySource& keys_;
     Display* display_;
-    Clock::time_point (*now_)();
+    FramePacer pacer_;
     Attribute normal_;
     bool drawn_ = false;
-    bool behind_ = false;
-    Clock::time_point behind_since_{};
 };
 
 }  // namespace console

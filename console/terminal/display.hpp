@@ -24,7 +24,7 @@ public:
 
 private:
     int fd_;
-    Renderer renderer_;
+    PcRenderer renderer_;
     TerminalSession* session_;
 };
 

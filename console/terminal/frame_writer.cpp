@@ -1,12 +1,10 @@
 #include "console/terminal/frame_writer.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <string_view>
 #include <utility>
-
-#include "console/cp437.hpp"
-#include "console/terminal/utf8.hpp"
 
 namespace console::terminal {
 
@@ -15,6 +13,11 @@ namespace {
 constexpr std::string_view csi = "\x1b[";
 constexpr std::string_view hide_cursor = "\x1b[?25l";
 constexpr std::string_view show_cursor = "\x1b[?25h";
+
+// Sending a few unchanged cells again costs less than a cursor move over them.
+constexpr int longest_resent_gap = 4;
+// Fewer changed blanks than this are cheaper to write than to erase.
+constexpr int shortest_erased_run = 4;
 
 struct Rgb {
     int red, green, blue;
@@ -45,20 +48,52 @@ int ansi_colour(int pc_colour) {
     return (pc_colour & 0b1010) | ((pc_colour & 1) << 2) | ((pc_colour >> 2) & 1);
 }
 
-}  // namespace
-
-Cell appearance(const Cell& cell) {
-    if (cp437_glyph(cell.byte) != U' ') return cell;
-    return Cell{' ', Attribute(black, cell.attribute.background())};
+// Characters of the basic multilingual plane, where both glyph tables the terminal shows (code
+// page 437 and Windows-1252) lie, as the UTF-8 a terminal reads.
+void append_utf8(std::string& bytes, char32_t character) {
+    const auto code = static_cast<std::uint32_t>(character);
+    const auto byte = [](std::uint32_t bits) { return static_cast<char>(bits); };
+    assert(code < 0x10000);
+    if (code < 0x80) {
+        bytes += byte(code);
+    } else if (code < 0x800) {
+        bytes += byte(0xC0 | (code >> 6));
+        bytes += byte(0x80 | (code & 0x3F));
+    } else {
+        bytes += byte(0xE0 | (code >> 12));
+        bytes += byte(0x80 | ((code >> 6) & 0x3F));
+        bytes += byte(0x80 | (code & 0x3F));
+    }
 }
 
-bool is_blank(const Cell& appearance) {
-    return appearance.byte == ' ';
+// The blank most cells of the looks show: the one to erase the terminal with. Of blanks as
+// common as each other, the one of the lowest background wins.
+std::optional<Pen> most_common_blank(std::span<const Look> looks) {
+    std::array<int, 17> counts{};  // by background, the terminal's own colour first
+    std::array<std::optional<Pen>, 17> pens{};
+    for (const Look& look : looks) {
+        if (!look.is_blank()) continue;
+        const auto index = static_cast<std::size_t>(look.pen.background + 1);
+        ++counts[index];
+        if (!pens[index]) pens[index] = look.pen;
+    }
+    const auto most = std::max_element(counts.begin(), counts.end());
+    if (*most == 0) return std::nullopt;
+    return pens[static_cast<std::size_t>(most - counts.begin())];
+}
+
+}  // namespace
+
+// ---- FrameWriter ------------------------------------------------------------------------------
+
+std::string bell_code(std::uint64_t bells) {
+    return std::string(bells, '\a');
 }
 
 void FrameWriter::forget() {
     pen_.reset();
     cursor_.reset();
+    caret_visible_.reset();
 }
 
 void FrameWriter::begin(int terminal_columns) {
@@ -69,56 +104,60 @@ void FrameWriter::move_to(Position position) {
     wanted_ = position;
 }
 
-void FrameWriter::put(const Cell& appearance) {
-    start_drawing();
+void FrameWriter::put(const Look& look) {
+    hide_caret();
     place_cursor();
     // A blank needs only the right background; the foreground and blink the pen has will do.
-    if (is_blank(appearance)) {
-        set_pen(
-            pen_.value_or(appearance.attribute).with_background(appearance.attribute.background()));
+    if (look.is_blank()) {
+        set_pen(pen_.value_or(look.pen).with_background(look.pen.background));
     } else {
-        set_pen(appearance.attribute);
+        set_pen(look.pen);
     }
-    append_utf8(bytes_, cp437_glyph(appearance.byte));
-    // Auto-wrap is off, so the last column holds the cursor; where it stands then is left to
-    // the next move, not assumed.
+    append_utf8(bytes_, look.glyph);
+    // Auto-wrap is off, so the last column holds the cursor. Some terminals draw characters
+    // beyond ASCII two columns wide. Where the cursor stands then is left to the next move.
     ++wanted_.column;
-    if (wanted_.column < columns_) {
+    if (wanted_.column < columns_ && look.glyph < 0x80) {
         cursor_ = wanted_;
     } else {
         cursor_.reset();
     }
 }
 
-void FrameWriter::erase_line(int background) {
-    start_drawing();
+void FrameWriter::erase_line(const Pen& blank) {
+    hide_caret();
     place_cursor();
-    set_pen(pen_.value_or(Attribute{}).with_background(background));
+    set_pen(pen_.value_or(blank).with_background(blank.background));
     bytes_ += csi;
     bytes_ += 'K';
 }
 
-void FrameWriter::erase_display(int background) {
-    start_drawing();
-    set_pen(pen_.value_or(Attribute{}).with_background(background));
+void FrameWriter::erase_display(const Pen& blank) {
+    hide_caret();
+    set_pen(pen_.value_or(blank).with_background(blank.background));
     bytes_ += csi;
     bytes_ += "2J";
 }
 
-std::string FrameWriter::finish(Position cursor, std::uint64_t bells) {
-    move_to(cursor);
-    place_cursor();
-    if (drawing_) bytes_ += show_cursor;
-    bytes_.append(bells, '\a');
-    drawing_ = false;
+std::string FrameWriter::finish(std::optional<Position> caret, std::uint64_t bells) {
+    if (caret) {
+        move_to(*caret);
+        place_cursor();
+    }
+    set_caret_visible(caret.has_value());
+    bytes_ += bell_code(bells);
     return std::exchange(bytes_, {});
 }
 
-// The cursor stays hidden while the frame draws, so it does not flicker across the screen.
-void FrameWriter::start_drawing() {
-    if (drawing_) return;
-    drawing_ = true;
-    bytes_ += hide_cursor;
+// The caret stays hidden while the frame draws, so it does not flicker across the terminal.
+void FrameWriter::hide_caret() {
+    set_caret_visible(false);
+}
+
+void FrameWriter::set_caret_visible(bool visible) {
+    if (caret_visible_ == visible) return;
+    bytes_ += visible ? show_cursor : hide_cursor;
+    caret_visible_ = visible;
 }
 
 void FrameWriter::place_cursor() {
@@ -132,27 +171,37 @@ void FrameWriter::place_cursor() {
     cursor_ = wanted_;
 }
 
-// Sends only the parts of the pen that change; an unknown pen is reset and sent whole.
-void FrameWriter::set_pen(Attribute pen) {
+// Sends only the parts of the pen that change; an unknown pen is reset and sent whole. The
+// terminal's own colours are the reset itself.
+void FrameWriter::set_pen(const Pen& pen) {
     if (pen_ == pen) return;
     const bool known = pen_.has_value();
     bytes_ += csi;
+    if (pen == Pen{}) {
+        bytes_ += "0m";
+        pen_ = pen;
+        return;
+    }
     if (!known) bytes_ += "0;";
-    if (!known || pen_->foreground() != pen.foreground()) {
-        append_colour(pen.foreground(), false);
+    if (!known || pen_->foreground != pen.foreground) {
+        append_colour(pen.foreground, false);
         bytes_ += ';';
     }
-    if (!known || pen_->background() != pen.background()) {
-        append_colour(pen.background(), true);
+    if (!known || pen_->background != pen.background) {
+        append_colour(pen.background, true);
         bytes_ += ';';
     }
-    if (pen.blink() && (!known || !pen_->blink())) bytes_ += "5;";
-    if (!pen.blink() && known && pen_->blink()) bytes_ += "25;";
+    if (pen.blink && (!known || !pen_->blink)) bytes_ += "5;";
+    if (!pen.blink && known && pen_->blink) bytes_ += "25;";
     bytes_.back() = 'm';
     pen_ = pen;
 }
 
 void FrameWriter::append_colour(int colour, bool background) {
+    if (colour == Pen::terminal_colour) {
+        append_number(background ? 49 : 39);
+        return;
+    }
     if (mode_ == ColourMode::true_colour) {
         const Rgb rgb = vga_palette[static_cast<std::size_t>(colour)];
         bytes_ += background ? "48;2;" : "38;2;";
@@ -164,15 +213,139 @@ void FrameWriter::append_colour(int colour, bool background) {
         return;
     }
     const int ansi = ansi_colour(colour);
-    if (background) {
-        append_number(40 + ansi);
-    } else {
-        append_number((ansi < 8 ? 30 : 90) + (ansi & 7));
-    }
+    const int base = background ? 40 : 30;
+    append_number((ansi < 8 ? base : base + 60) + (ansi & 7));
 }
 
 void FrameWriter::append_number(int number) {
     bytes_ += std::to_string(number);
+}
+
+// ---- ShadowGrid -------------------------------------------------------------------------------
+
+bool ShadowGrid::holds(int terminal_columns, int terminal_rows, int columns, int rows) const {
+    return terminal_columns_ == terminal_columns && terminal_rows_ == terminal_rows &&
+           columns_ == columns && rows_ == rows;
+}
+
+void ShadowGrid::start_over(int terminal_columns, int terminal_rows, int columns, int rows,
+                            std::optional<Pen> outside) {
+    terminal_columns_ = terminal_columns;
+    terminal_rows_ = terminal_rows;
+    columns_ = columns;
+    rows_ = rows;
+    outside_ = outside;
+    shown_.resize(static_cast<std::size_t>(columns * rows));
+    writer_.forget();
+    unknown_ = true;
+}
+
+// A frame can change only the cells that differ, or erase the terminal to the most common blank
+// and draw every other cell. Erasing wins after a clear, and when a new page comes in new colours
+// (every cell differs then, and the erase leaves the page's blanks already drawn); the shorter
+// of the two frames goes out. A terminal of unknown content starts from an erase.
+void ShadowGrid::draw(std::span<const Look> looks) {
+    assert(looks.size() == shown_.size());
+    writer_.begin(terminal_columns_);
+    const std::optional<Pen> blank = erase_pen(looks);
+    if (unknown_) {
+        unknown_ = false;
+        erase_display(blank.value_or(Pen{}));
+        draw_rows(looks);
+        return;
+    }
+    if (!blank) {
+        draw_rows(looks);
+        return;
+    }
+    const FrameWriter writer_before = writer_;
+    const std::vector<Look> shown_before = shown_;
+    erase_display(*blank);
+    draw_rows(looks);
+    FrameWriter erased_writer = std::exchange(writer_, writer_before);
+    std::vector<Look> erased_shown = std::exchange(shown_, shown_before);
+    draw_rows(looks);
+    if (erased_writer.size() < writer_.size()) {
+        writer_ = std::move(erased_writer);
+        shown_ = std::move(erased_shown);
+    }
+}
+
+// The most common blank of the looks, where an erase of the whole terminal may show it; else
+// the terminal's own colours outside the area.
+std::optional<Pen> ShadowGrid::erase_pen(std::span<const Look> looks) const {
+    const std::optional<Pen> blank = most_common_blank(looks);
+    const bool whole_terminal = columns_ == terminal_columns_ && rows_ == terminal_rows_;
+    if (blank && may_erase_with(*blank, whole_terminal)) return blank;
+    return outside_;
+}
+
+std::string ShadowGrid::finish(std::optional<Position> caret, std::uint64_t bells) {
+    return writer_.finish(caret, bells);
+}
+
+void ShadowGrid::draw_rows(std::span<const Look> looks) {
+    for (int row = 0; row < rows_; ++row) {
+        draw_row(row, looks.subspan(static_cast<std::size_t>(row * columns_),
+                                    static_cast<std::size_t>(columns_)));
+    }
+}
+
+// Draws the cells of a row that differ from what the terminal shows. Where the row ends in
+// blanks of one look, one erase to the end of the line shows them, unless writing the few of
+// them that changed is shorter.
+void ShadowGrid::draw_row(int row, std::span<const Look> looks) {
+    const auto look_at = [&](int column) { return looks[static_cast<std::size_t>(column)]; };
+    const Look last = look_at(columns_ - 1);
+    int tail = columns_;
+    if (last.is_blank() && may_erase_with(last.pen, columns_ == terminal_columns_)) {
+        int start = columns_ - 1;
+        while (start > 0 && look_at(start - 1) == last) --start;
+        int changed = 0;
+        for (int column = start; column < columns_; ++column) {
+            if (shown(column, row) != last) ++changed;
+        }
+        if (changed >= shortest_erased_run) tail = start;
+    }
+
+    for (int column = 0; column < tail; ++column) {
+        const Look look = look_at(column);
+        if (shown(column, row) == look) continue;
+        const std::optional<Position> cursor = writer_.cursor();
+        if (cursor && cursor->row == row && cursor->column < column &&
+            column - cursor->column <= longest_resent_gap) {
+            writer_.move_to(*cursor);
+            for (int unchanged = cursor->column; unchanged < column; ++unchanged) {
+                writer_.put(look_at(unchanged));
+            }
+        } else {
+            writer_.move_to({column, row});
+        }
+        writer_.put(look);
+        shown(column, row) = look;
+    }
+
+    for (int column = tail; column < columns_; ++column) {
+        if (shown(column, row) == last) continue;
+        writer_.move_to({column, row});
+        writer_.erase_line(last.pen);
+        for (; column < columns_; ++column) shown(column, row) = last;
+    }
+}
+
+// An erase paints to the terminal's edge in the pen's background, so it may reach beyond the
+// area only where the terminal shows that background there anyway.
+bool ShadowGrid::may_erase_with(const Pen& pen, bool to_terminal_edge) const {
+    return !outside_ || to_terminal_edge || pen.background == outside_->background;
+}
+
+void ShadowGrid::erase_display(const Pen& blank) {
+    writer_.erase_display(blank);
+    std::fill(shown_.begin(), shown_.end(), Look{U' ', blank});
+}
+
+Look& ShadowGrid::shown(int column, int row) {
+    return shown_[static_cast<std::size_t>(row * columns_ + column)];
 }
 
 }  // namespace console::terminal

@@ -1,63 +1,134 @@
-// The bytes of one frame for the terminal. The writer remembers the terminal's pen (the
-// attribute new text takes) and cursor from frame to frame, so a colour or cursor code goes out
-// only when it changes something.
+// The one way a frame reaches the terminal, for the PC screen and the text window alike: what
+// the terminal shows is remembered cell by cell, and each frame sends only what differs from
+// the looks a renderer asks for. The writer remembers the terminal's pen (the colours new text
+// takes), cursor and caret from frame to frame, so a colour or cursor code goes out only when
+// it changes something, and it rings the bells rung since the last frame.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
-#include "console/pc/cell.hpp"
 #include "console/pc/screen.hpp"
 #include "console/terminal/colour_mode.hpp"
 
 namespace console::terminal {
 
-// What a cell looks like on the terminal. A blank shows nothing but its background, so every
-// blank of one background looks the same: byte ' ', the background, no foreground or blink.
-Cell appearance(const Cell& cell);
-bool is_blank(const Cell& appearance);
+// The colours a terminal draws with: PC colour numbers 0-15, or the terminal's own colours.
+struct Pen {
+    static constexpr int terminal_colour = -1;
 
+    int foreground = terminal_colour;
+    int background = terminal_colour;
+    bool blink = false;
+
+    Pen with_background(int colour) const { return {foreground, colour, blink}; }
+    friend bool operator==(const Pen&, const Pen&) = default;
+};
+
+// What one cell of the terminal shows. A blank shows only its background, so a renderer gives
+// every blank of one background the same look.
+struct Look {
+    char32_t glyph = U' ';
+    Pen pen;
+
+    bool is_blank() const { return glyph == U' '; }
+    friend bool operator==(const Look&, const Look&) = default;
+};
+
+// The terminal's bell, rung this many times.
+std::string bell_code(std::uint64_t bells);
+
+// The bytes of a frame: cursor moves, pens, characters, erases, the caret and the bells.
 class FrameWriter {
 public:
     explicit FrameWriter(ColourMode mode) : mode_(mode) {}
 
-    // The terminal's pen and cursor are unknown, as after something else wrote to it.
+    // The terminal's pen, cursor and caret are unknown, as after something else wrote to it.
     void forget();
     // Starts a frame for a terminal of this width.
     void begin(int terminal_columns);
 
     // Where the next output goes; the cursor code goes out only if something is drawn there.
     void move_to(Position position);
-    // Shows an appearance at the cursor, which moves one column on.
-    void put(const Cell& appearance);
-    // Blanks the cursor's row from the cursor to the terminal's edge, in this background.
-    void erase_line(int background);
-    // Blanks the whole terminal in this background; the cursor stays.
-    void erase_display(int background);
+    // Where the terminal's cursor stands, when that is known.
+    std::optional<Position> cursor() const { return cursor_; }
+    // Shows a look at the cursor, which moves one column on.
+    void put(const Look& look);
+    // Blanks the cursor's row from the cursor to the terminal's edge, in the blank's background.
+    void erase_line(const Pen& blank);
+    // Blanks the whole terminal in the blank's background; the cursor stays.
+    void erase_display(const Pen& blank);
 
     // How many bytes the frame has so far.
     std::size_t size() const { return bytes_.size(); }
 
-    // Leaves the cursor visible at the position, rings the bells and returns the frame's bytes.
-    std::string finish(Position cursor, std::uint64_t bells);
+    // Leaves the caret visible at a position, or hidden without one, rings the bells and returns
+    // the frame's bytes.
+    std::string finish(std::optional<Position> caret, std::uint64_t bells);
 
 private:
-    void start_drawing();
+    void hide_caret();
+    void set_caret_visible(bool visible);
     void place_cursor();
-    void set_pen(Attribute pen);
+    void set_pen(const Pen& pen);
     void append_colour(int colour, bool background);
     void append_number(int number);
 
     ColourMode mode_;
     int columns_ = 0;
     std::string bytes_;
-    bool drawing_ = false;
-    std::optional<Attribute> pen_;
+    std::optional<Pen> pen_;
+    std::optional<bool> caret_visible_;
     // Where the terminal's cursor is, when known, and where the next output goes.
     std::optional<Position> cursor_;
     Position wanted_;
+};
+
+// What the terminal shows of a renderer's area, from its top-left corner, and the frames that
+// bring it to new looks: only the cells that changed, a short run of unchanged cells between
+// two changes sent again, a row's blank tail erased, and the whole terminal erased where that
+// makes the shorter frame.
+class ShadowGrid {
+public:
+    explicit ShadowGrid(ColourMode mode) : writer_(mode) {}
+
+    // True while the terminal and the area have the sizes the grid remembers.
+    bool holds(int terminal_columns, int terminal_rows, int columns, int rows) const;
+    // Nothing is known of the terminal: the next frame erases it and draws every look. The area
+    // is columns by rows from the top-left corner. Outside it, the terminal shows the outside
+    // pen, which no erase may change; without one it may show anything.
+    void start_over(int terminal_columns, int terminal_rows, int columns, int rows,
+                    std::optional<Pen> outside);
+    // What the terminal shows is unknown now: the next frame starts over.
+    void invalidate() { terminal_columns_ = 0; }
+
+    // Sends the looks that differ from what the terminal shows, row by row (columns times rows
+    // of them). A frame that erases the whole terminal to the most common blank and then draws
+    // the rest is tried too, and the shorter of the two goes out.
+    void draw(std::span<const Look> looks);
+    // Ends the frame: the caret as finish() shows it, then the bells.
+    std::string finish(std::optional<Position> caret, std::uint64_t bells);
+
+private:
+    void draw_rows(std::span<const Look> looks);
+    void draw_row(int row, std::span<const Look> looks);
+    bool may_erase_with(const Pen& pen, bool to_terminal_edge) const;
+    std::optional<Pen> erase_pen(std::span<const Look> looks) const;
+    void erase_display(const Pen& blank);
+    Look& shown(int column, int row);
+
+    FrameWriter writer_;
+    int terminal_columns_ = 0;  // 0 while what the terminal shows is unknown
+    int terminal_rows_ = 0;
+    int columns_ = 0;
+    int rows_ = 0;
+    std::optional<Pen> outside_;
+    bool unknown_ = true;
+    std::vector<Look> shown_;
 };
 
 }  // namespace console::terminal

@@ -3,14 +3,15 @@
 #include <optional>
 
 #include "console/terminal/key_sequences.hpp"
+#include "core/control_bytes.hpp"
 
 namespace console::terminal {
 
 namespace {
 
-constexpr unsigned char escape = 0x1B;
+using core::control::escape;
 constexpr unsigned char del = 0x7F;
-constexpr char32_t backspace = 8;
+constexpr char32_t backspace = core::control::back_space;
 
 bool is_printable_ascii(unsigned char byte) {
     return byte >= 0x20 && byte < del;

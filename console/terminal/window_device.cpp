@@ -8,18 +8,16 @@
 #include "console/control_free.hpp"
 #include "console/posix/fd_stream_buf.hpp"
 #include "console/terminal/display.hpp"
+#include "console/terminal/frame_writer.hpp"
 
 namespace console::terminal {
 
 namespace {
 
-constexpr std::chrono::milliseconds frame_interval{16};
-
 constexpr std::string_view push_title = "\x1b[22;2t";
 constexpr std::string_view pop_title = "\x1b[23;2t";
 constexpr std::string_view enter_window_screen = "\x1b[?1049h";
 constexpr std::string_view leave_window_screen = "\x1b[0m\x1b[?1049l";
-constexpr std::string_view bell = "\a";
 
 // The title as an OSC 2 sequence. A program's path may hold any byte; the control characters
 // among them, which could end the sequence or start another, become '?'.
@@ -75,17 +73,15 @@ void TerminalWindowDevice::show(const TextWindow& window) {
         present(window);
         return;
     }
-    const auto now = std::chrono::steady_clock::now();
-    if (!behind_since_) {
-        behind_since_ = now;
-    } else if (now - *behind_since_ >= frame_interval) {
-        present(window);
-    }
+    if (pacer_.changed()) present(window);
 }
 
 void TerminalWindowDevice::beep() {
-    present_due_frame();
-    posix::write_all(display_fd_, bell);
+    if (window_ == nullptr) {
+        posix::write_all(display_fd_, bell_code(1));
+        return;
+    }
+    present(*window_, {}, 1);
 }
 
 void TerminalWindowDevice::pump(WindowEvents& events, bool wait) {
@@ -114,7 +110,8 @@ void TerminalWindowDevice::restore() {
 }
 
 // The title and the changed cells go out in one write.
-void TerminalWindowDevice::present(const TextWindow& window, std::string_view before) {
+void TerminalWindowDevice::present(const TextWindow& window, std::string_view before,
+                                   std::uint64_t bells) {
     std::string bytes(before);
     const std::string title = window.title();
     if (shown_title_ != title) {
@@ -122,9 +119,9 @@ void TerminalWindowDevice::present(const TextWindow& window, std::string_view be
         shown_title_ = title;
     }
     const auto [columns, rows] = terminal_size(display_fd_);
-    bytes += renderer_.frame(window, columns, rows);
+    bytes += renderer_.frame(window, columns, rows, bells);
     if (!bytes.empty()) posix::write_all(display_fd_, bytes);
-    behind_since_.reset();
+    pacer_.shown();
 }
 
 // After a stop the terminal shows the shell's text, or whatever it was left with: the title and
@@ -138,7 +135,7 @@ bool TerminalWindowDevice::repaint_if_resumed() {
 }
 
 void TerminalWindowDevice::present_due_frame() {
-    if (behind_since_ && window_ != nullptr) present(*window_);
+    if (pacer_.behind() && window_ != nullptr) present(*window_);
 }
 
 void TerminalWindowDevice::take_down() {

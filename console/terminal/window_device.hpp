@@ -8,12 +8,13 @@
 // frame.
 #pragma once
 
-#include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "console/frame_pacer.hpp"
 #include "console/terminal/colour_mode.hpp"
 #include "console/terminal/keys.hpp"
 #include "console/terminal/session.hpp"
@@ -38,6 +39,8 @@ public:
     void create(const TextWindow& window) override;
     // A closed window is taken down: the user's screen and title come back.
     void show(const TextWindow& window) override;
+    // The bell rings with the frame that shows the window up to it; before the window appears,
+    // on its own.
     void beep() override;
     // Reports every key typed, the terminal's new size when that changes what the window
     // shows, and a close request once the terminal has hung up. A resize wakes a wait.
@@ -47,7 +50,7 @@ public:
     void restore();
 
 private:
-    void present(const TextWindow& window, std::string_view before = {});
+    void present(const TextWindow& window, std::string_view before = {}, std::uint64_t bells = 0);
     void present_due_frame();
     // Repaints the whole window when the terminal was taken again after a stop; true if so.
     bool repaint_if_resumed();
@@ -67,8 +70,7 @@ private:
     std::optional<std::string> shown_title_;
     std::pair<int, int> terminal_size_;
     std::pair<int, int> reported_visible_;
-    // Set while the terminal is behind the window, since the first change it has not shown.
-    std::optional<std::chrono::steady_clock::time_point> behind_since_;
+    FramePacer pacer_;
 };
 
 }  // namespace console::terminal

@@ -1,15 +1,14 @@
-// The terminal as the display of a text window. The renderer remembers what the terminal
-// shows, and each frame sends only the cells that differ from the window's view, then puts the
-// caret at the cursor while a key is awaited and hides it otherwise.
+// The terminal as the display of a text window: the window's view as looks (the Windows-1252
+// glyph of a byte, the window's colours) for the frame writer's shadow grid, which sends only
+// what differs, then the caret at the cursor while a key is awaited, hidden otherwise.
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "console/pc/screen.hpp"
 #include "console/terminal/colour_mode.hpp"
+#include "console/terminal/frame_writer.hpp"
 #include "console/window/text_window.hpp"
 
 namespace console::terminal {
@@ -20,48 +19,20 @@ char32_t window_glyph(unsigned char byte);
 
 class WindowRenderer {
 public:
-    explicit WindowRenderer(ColourMode mode) : mode_(mode) {}
+    explicit WindowRenderer(ColourMode mode) : grid_(mode) {}
 
-    // The bytes that bring the terminal to the window; empty when nothing changed. The view
-    // stands at the terminal's top-left corner, cut at its edges; the rest of a larger terminal
-    // is blank in its default colours. Every cell is reached by a cursor move, so the terminal
-    // never wraps or scrolls for us.
-    std::string frame(const TextWindow& window, int terminal_columns, int terminal_rows);
+    // The bytes that bring the terminal to the window, then ring the bells; empty when nothing
+    // changed and no bell rings. The view stands at the terminal's top-left corner, cut at its edges; the
+    // rest of a larger terminal is blank in its own colours.
+    std::string frame(const TextWindow& window, int terminal_columns, int terminal_rows,
+                      std::uint64_t bells = 0);
 
     // What the terminal shows is unknown now: the next frame repaints it all.
-    void invalidate() { columns_ = 0; }
+    void invalidate() { grid_.invalidate(); }
 
 private:
-    // The colours of a cell: the window's, or the terminal's own around the window.
-    enum class Pen : std::uint8_t { terminal_default, black_on_white };
-
-    struct Look {
-        char32_t glyph = U' ';
-        Pen pen = Pen::terminal_default;
-        friend bool operator==(const Look&, const Look&) = default;
-    };
-
-    void start_over(int terminal_columns, int terminal_rows);
-    void draw_row(int row, const std::vector<Look>& looks);
-    // Erases from a column to the end of the row when that is the shorter way to blank it.
-    bool erase_tail(int row, int from, const std::vector<Look>& looks);
-    void draw(Position at, const Look& look);
-    void move_to(Position at);
-    void set_pen(Pen pen);
-    void set_caret_visible(bool visible);
-    // The part of the terminal the window can take, from its top-left corner.
-    int drawn_columns() const;
-    int drawn_rows() const;
-    Look& shown(Position at);
-
-    ColourMode mode_;
-    int columns_ = 0;  // 0 while what the terminal shows is unknown
-    int rows_ = 0;
-    std::vector<Look> shown_;
-    std::optional<Pen> pen_;
-    std::optional<Position> cursor_;
-    std::optional<bool> caret_visible_;
-    std::string bytes_;
+    ShadowGrid grid_;
+    std::vector<Look> looks_;
 };
 
 }  // namespace console::terminal

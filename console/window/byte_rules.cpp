@@ -1,12 +1,12 @@
 #include "console/window/byte_rules.hpp"
 
-#include "console/control_bytes.hpp"
+#include "core/control_bytes.hpp"
 
 namespace console {
 
 namespace {
 
-using namespace control;
+using namespace core::control;
 
 constexpr unsigned char first_printable = 32;
 constexpr unsigned char blank_in_console_stream = 255;

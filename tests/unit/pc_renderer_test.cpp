@@ -20,7 +20,7 @@ using console::Attribute;
 using console::Position;
 using console::Screen;
 using console::terminal::ColourMode;
-using console::terminal::Renderer;
+using console::terminal::PcRenderer;
 using testing_support::TerminalScreen;
 
 constexpr ColourMode both_modes[] = {ColourMode::sixteen, ColourMode::true_colour};
@@ -66,7 +66,7 @@ std::string differences(const TerminalScreen& terminal, const Screen& model) {
 }
 
 // Renders the model for a terminal of the emulator's size and feeds the frame to it.
-std::string render(Renderer& renderer, TerminalScreen& terminal, const Screen& model) {
+std::string render(PcRenderer& renderer, TerminalScreen& terminal, const Screen& model) {
     const std::string frame = renderer.frame(model, terminal.columns(), terminal.rows());
     terminal.feed(frame);
     return frame;
@@ -115,7 +115,7 @@ void scribble(TerminalScreen& terminal) {
 }
 
 // Every foreground on every background, and blinking text, shows in its PC colours.
-TEST(Renderer, ShowsEveryColourInBothModes) {
+TEST(PcRenderer, ShowsEveryColourInBothModes) {
     Screen model(16, 9);
     for (int background = 0; background < 8; ++background) {
         for (int foreground = 0; foreground < 16; ++foreground) {
@@ -128,7 +128,7 @@ TEST(Renderer, ShowsEveryColourInBothModes) {
     model.move_cursor({3, 4});
     for (const ColourMode mode : both_modes) {
         SCOPED_TRACE(mode_name(mode));
-        Renderer renderer(mode);
+        PcRenderer renderer(mode);
         TerminalScreen terminal(16, 9);
         const std::string frame = render(renderer, terminal, model);
         expect_shows(terminal, model);
@@ -137,7 +137,7 @@ TEST(Renderer, ShowsEveryColourInBothModes) {
     }
 }
 
-TEST(Renderer, ShowsEachByteAsItsGlyph) {
+TEST(PcRenderer, ShowsEachByteAsItsGlyph) {
     const struct {
         unsigned char byte;
         char32_t glyph;
@@ -151,7 +151,7 @@ TEST(Renderer, ShowsEachByteAsItsGlyph) {
     for (const auto& c : cases)
         write_at(model, {column++, 1}, std::string(1, static_cast<char>(c.byte)),
                  model.attribute());
-    Renderer renderer(ColourMode::sixteen);
+    PcRenderer renderer(ColourMode::sixteen);
     TerminalScreen terminal(20, 3);
     render(renderer, terminal, model);
     column = 0;
@@ -166,7 +166,7 @@ TEST(Renderer, ShowsEachByteAsItsGlyph) {
 }
 
 // Bytes that would be commands to a terminal show as glyphs and command nothing.
-TEST(Renderer, NoModelByteReachesTheTerminalRaw) {
+TEST(PcRenderer, NoModelByteReachesTheTerminalRaw) {
     Screen injection(40, 4);
     write_at(injection, {0, 0}, "above");
     write_at(injection, {0, 1}, "\x1b[2J\x1b]2;x\x07", Attribute(console::white, console::red));
@@ -180,7 +180,7 @@ TEST(Renderer, NoModelByteReachesTheTerminalRaw) {
     for (const Screen* model : {&injection, &every_byte}) {
         for (const ColourMode mode : both_modes) {
             SCOPED_TRACE(mode_name(mode) + (model == &injection ? ", commands" : ", every byte"));
-            Renderer renderer(mode);
+            PcRenderer renderer(mode);
             TerminalScreen terminal(model->width(), model->height());
             terminal.feed("\x1b]2;before\x07");
             render(renderer, terminal, *model);
@@ -194,11 +194,11 @@ TEST(Renderer, NoModelByteReachesTheTerminalRaw) {
 
 // The terminal's bottom-right cell is written without the terminal scrolling, in a first frame
 // and in a later one, even with the emulator's auto-wrap left on.
-TEST(Renderer, WritesTheBottomRightCellWithoutScrolling) {
+TEST(PcRenderer, WritesTheBottomRightCellWithoutScrolling) {
     for (const ColourMode mode : both_modes) {
         SCOPED_TRACE(mode_name(mode));
         Screen clipped = colourful_text(10, 5);  // the terminal shows rows 0 to 3: all letters
-        Renderer renderer(mode);
+        PcRenderer renderer(mode);
         TerminalScreen terminal(10, 4);
         render(renderer, terminal, clipped);
         expect_shows(terminal, clipped);
@@ -208,7 +208,7 @@ TEST(Renderer, WritesTheBottomRightCellWithoutScrolling) {
 
         // A blank of its own colour in the corner is erased there.
         Screen corner = colourful_text(10, 4);
-        Renderer corner_renderer(mode);
+        PcRenderer corner_renderer(mode);
         TerminalScreen corner_terminal(10, 4);
         render(corner_renderer, corner_terminal, corner);
         corner.move_cursor({9, 3});
@@ -221,7 +221,7 @@ TEST(Renderer, WritesTheBottomRightCellWithoutScrolling) {
 
 // Random writes, clears, scrolls, bells, cursor moves and terminal resizes, frame after frame:
 // after every frame the terminal shows the model.
-TEST(Renderer, KeepsTheTerminalEqualToTheModelOverManyFrames) {
+TEST(PcRenderer, KeepsTheTerminalEqualToTheModelOverManyFrames) {
     for (const ColourMode mode : both_modes) {
         SCOPED_TRACE(mode_name(mode));
         std::mt19937 random(mode == ColourMode::sixteen ? 1 : 2);
@@ -232,7 +232,7 @@ TEST(Renderer, KeepsTheTerminalEqualToTheModelOverManyFrames) {
             return Attribute(static_cast<std::uint8_t>(pick(0, 255)));
         };
         Screen model(30, 10);
-        Renderer renderer(mode);
+        PcRenderer renderer(mode);
         TerminalScreen terminal(30, 10);
         for (int frame = 0; frame < 400; ++frame) {
             SCOPED_TRACE("frame " + std::to_string(frame));
@@ -269,11 +269,11 @@ TEST(Renderer, KeepsTheTerminalEqualToTheModelOverManyFrames) {
     }
 }
 
-TEST(Renderer, ASmallChangeMakesASmallFrame) {
+TEST(PcRenderer, ASmallChangeMakesASmallFrame) {
     for (const ColourMode mode : both_modes) {
         SCOPED_TRACE(mode_name(mode));
         Screen model = colourful_text(80, 25);
-        Renderer renderer(mode);
+        PcRenderer renderer(mode);
         TerminalScreen terminal(80, 25);
         const std::string first = render(renderer, terminal, model);
         write_at(model, {10, 3}, "Q", Attribute(console::white, console::blue));
@@ -293,11 +293,11 @@ TEST(Renderer, ASmallChangeMakesASmallFrame) {
 }
 
 // A cleared screen is one erase; a new page on it erases each row after its text.
-TEST(Renderer, ErasesBlanksOfOneColour) {
+TEST(PcRenderer, ErasesBlanksOfOneColour) {
     for (const ColourMode mode : both_modes) {
         SCOPED_TRACE(mode_name(mode));
         Screen model(80, 25);
-        Renderer renderer(mode);
+        PcRenderer renderer(mode);
         TerminalScreen terminal(80, 25);
         scribble(terminal);
         EXPECT_LT(render(renderer, terminal, model).size(), 80u) << "first frame, blank model";
@@ -321,9 +321,9 @@ TEST(Renderer, ErasesBlanksOfOneColour) {
     }
 }
 
-TEST(Renderer, RingsEachNewBellOnce) {
+TEST(PcRenderer, RingsEachNewBellOnce) {
     Screen model(20, 5);
-    Renderer renderer(ColourMode::sixteen);
+    PcRenderer renderer(ColourMode::sixteen);
     TerminalScreen terminal(20, 5);
     model.ring();
     model.ring();
@@ -339,12 +339,12 @@ TEST(Renderer, RingsEachNewBellOnce) {
 
 // The model is cut at the terminal's edges, the cursor kept inside them; after a resize the
 // renderer trusts nothing the terminal kept and shows the model again from the top-left.
-TEST(Renderer, ClipsToTheTerminalAndRepaintsAfterAResize) {
+TEST(PcRenderer, ClipsToTheTerminalAndRepaintsAfterAResize) {
     for (const ColourMode mode : both_modes) {
         SCOPED_TRACE(mode_name(mode));
         Screen model = colourful_text(20, 10);
         model.move_cursor({15, 8});
-        Renderer renderer(mode);
+        PcRenderer renderer(mode);
         TerminalScreen terminal(12, 6);
         render(renderer, terminal, model);
         expect_shows(terminal, model);
@@ -362,13 +362,13 @@ TEST(Renderer, ClipsToTheTerminalAndRepaintsAfterAResize) {
     }
 }
 
-TEST(Renderer, RepaintsATerminalOfUnknownContent) {
+TEST(PcRenderer, RepaintsATerminalOfUnknownContent) {
     for (const ColourMode mode : both_modes) {
         SCOPED_TRACE(mode_name(mode));
         Screen model = colourful_text(30, 8);
         write_at(model, {0, 7}, "last row", blinking(console::white, console::brown));
         model.move_cursor({4, 4});
-        Renderer renderer(mode);
+        PcRenderer renderer(mode);
         TerminalScreen terminal(30, 8);
         scribble(terminal);
         render(renderer, terminal, model);

@@ -1,0 +1,25 @@
+#include "console/win32/arguments.hpp"
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include "console/win32/wide_text.hpp"
+
+namespace console::win32 {
+
+std::vector<std::string> arguments_of(const wchar_t* command_line) {
+    int count = 0;
+    wchar_t** wide = ::CommandLineToArgvW(command_line, &count);
+    if (wide == nullptr) return {};
+    std::vector<std::string> arguments;
+    arguments.reserve(static_cast<std::size_t>(count));
+    for (int index = 0; index < count; ++index) arguments.push_back(utf8_of_wide(wide[index]));
+    ::LocalFree(wide);
+    return arguments;
+}
+
+std::vector<std::string> program_arguments() {
+    return arguments_of(::GetCommandLineW());
+}
+
+}  // namespace console::win32

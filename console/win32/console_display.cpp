@@ -1,0 +1,48 @@
+#include "console/win32/console_display.hpp"
+
+#include <string>
+
+namespace console::win32 {
+
+ConsoleDisplay::ConsoleDisplay(HANDLE output, COORD window_origin)
+    : output_(output), origin_(window_origin) {}
+
+void ConsoleDisplay::show(const Screen& screen) {
+    if (const auto changed = frame_.update(screen)) {
+        SMALL_RECT region{static_cast<SHORT>(origin_.X + changed->Left),
+                          static_cast<SHORT>(origin_.Y + changed->Top),
+                          static_cast<SHORT>(origin_.X + changed->Right),
+                          static_cast<SHORT>(origin_.Y + changed->Bottom)};
+        ::WriteConsoleOutputW(output_, frame_.cells().data(), frame_.size(),
+                              COORD{changed->Left, changed->Top}, &region);
+    }
+    if (screen.bells() > bells_rung_) {
+        const std::wstring bells(static_cast<std::size_t>(screen.bells() - bells_rung_), L'\a');
+        DWORD written = 0;
+        ::WriteConsoleW(output_, bells.data(), static_cast<DWORD>(bells.size()), &written, nullptr);
+        bells_rung_ = screen.bells();
+    }
+    const Position cursor = screen.cursor();
+    ::SetConsoleCursorPosition(output_, COORD{static_cast<SHORT>(origin_.X + cursor.column),
+                                              static_cast<SHORT>(origin_.Y + cursor.row)});
+}
+
+std::optional<ConsoleWindow> console_window(HANDLE output) {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (!::GetConsoleScreenBufferInfo(output, &info)) return std::nullopt;
+    return ConsoleWindow{info.srWindow.Right - info.srWindow.Left + 1,
+                         info.srWindow.Bottom - info.srWindow.Top + 1,
+                         COORD{info.srWindow.Left, info.srWindow.Top}};
+}
+
+Attribute attribute_under_cursor(HANDLE output) {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    WORD attribute = light_grey_on_black.value();
+    DWORD got = 0;
+    if (::GetConsoleScreenBufferInfo(output, &info)) {
+        ::ReadConsoleOutputAttribute(output, &attribute, 1, info.dwCursorPosition, &got);
+    }
+    return Attribute(static_cast<std::uint8_t>(attribute & 0x7F));
+}
+
+}  // namespace console::win32

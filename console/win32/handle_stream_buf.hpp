@@ -1,0 +1,28 @@
+// A text stream on a Windows file handle (a file, a pipe, or the console as a plain byte
+// stream): line ends go out as CR LF. A failed write loses its bytes and the stream goes on; the
+// first failure is kept, as an errno number, for whoever reports it.
+#pragma once
+
+#include <windows.h>
+
+#include "console/text_stream_buf.hpp"
+
+namespace console::win32 {
+
+class HandleStreamBuf final : public TextStreamBuf {
+public:
+    HandleStreamBuf(HANDLE handle, std::size_t capacity)
+        : TextStreamBuf(capacity), handle_(handle) {}
+    ~HandleStreamBuf() override { pubsync(); }
+
+    // The error number of the first write that failed, 0 while none has.
+    int first_error() const { return first_error_; }
+
+private:
+    void deliver(std::string_view bytes) override;
+
+    HANDLE handle_;
+    int first_error_ = 0;
+};
+
+}  // namespace console::win32

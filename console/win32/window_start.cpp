@@ -1,0 +1,105 @@
+// The text window's start-up on Windows: the window is always a native window, titled with the
+// program file's path as the system gives it.
+#include <windows.h>
+
+#include <cassert>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "console/conio.hpp"
+#include "console/win32/wide_text.hpp"
+#include "console/win32/window_device.hpp"
+#include "console/window/start.hpp"
+#include "console/window/stream_buf.hpp"
+#include "console/window/text_window.hpp"
+
+namespace console::window {
+
+namespace {
+
+struct TextWindowRun {
+    explicit TextWindowRun(WindowKind kind) : window(kind) {}
+
+    TextWindow window;
+    std::unique_ptr<WindowDevice> device;
+    std::unique_ptr<WindowConsole> console;
+    std::unique_ptr<WindowStreamBuf> output_stream;
+    std::unique_ptr<WindowStreamBuf> error_stream;
+    std::streambuf* original_output_stream = nullptr;
+    std::streambuf* original_error_stream = nullptr;
+};
+
+std::optional<TextWindowRun> run;
+
+// The full path of the program's file; a path longer than the buffer is asked for again with a
+// larger one, since the call cuts it without saying so other than by filling the buffer.
+std::string program_file_path() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0) return {};
+        if (length < path.size()) {
+            path.resize(length);
+            return win32::utf8_of_wide(path);
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
+// A window program has no console to say things on; standard error is wherever its starter
+// put it, if anywhere.
+void write_error(const std::string& text) {
+    const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+    if (error == nullptr || error == INVALID_HANDLE_VALUE) return;
+    DWORD written = 0;
+    WriteFile(error, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+}
+
+// What is still in the streams reaches the window before it turns inactive. The streams get
+// their own buffers back, since ours are gone before they are flushed for the last time.
+void finish() {
+    std::cout.flush();
+    std::cerr.flush();
+    run->console->run_inactive_phase();
+    std::cout.rdbuf(run->original_output_stream);
+    std::cerr.rdbuf(run->original_error_stream);
+}
+
+}  // namespace
+
+WindowConsole& start_text_window(WindowKind kind, std::size_t output_capacity,
+                                 LineEnds output_line_ends) {
+    assert(!run && "one text window per process");
+    TextWindowRun& started = run.emplace(kind);
+    started.window.set_program_path(program_file_path());
+    started.device = win32::Win32WindowDevice::open();
+    if (!started.device) {
+        write_error("the text window cannot be made on this desktop\r\n");
+        std::exit(1);
+    }
+    started.console = std::make_unique<WindowConsole>(started.window, *started.device);
+    install(*started.console);
+    started.output_stream =
+        std::make_unique<WindowStreamBuf>(*started.console, output_capacity, output_line_ends);
+    started.error_stream = std::make_unique<WindowStreamBuf>(*started.console, 0);
+    started.original_output_stream = std::cout.rdbuf(started.output_stream.get());
+    started.original_error_stream = std::cerr.rdbuf(started.error_stream.get());
+    std::atexit(finish);
+    return *started.console;
+}
+
+// The report is system-modal, with the stop icon, and waits until the user answers it.
+void report_without_window(std::string_view title, std::string_view text) {
+    const std::wstring wide_title = win32::wide_of_utf8(title);
+    const std::wstring wide_text = win32::wide_of_utf8(text);
+    if (MessageBoxW(nullptr, wide_text.c_str(), wide_title.c_str(),
+                    MB_OK | MB_ICONSTOP | MB_SYSTEMMODAL) == 0) {
+        write_error(std::string(text) + "\r\n");
+    }
+}
+
+}  // namespace console::window
