@@ -47,7 +47,8 @@ std::string control_free(std::string_view text) {
         if (length == 0) length = 1;
         const std::string_view character = text.substr(0, length);
         bool control = is_c0_or_delete(byte);
-        for (const char part : character) control = control || is_c1_byte(static_cast<unsigned char>(part));
+        for (const char part : character)
+            control = control || is_c1_byte(static_cast<unsigned char>(part));
         if (control) {
             kept += '?';
         } else {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "console/control_free.hpp"
 #include "console/desktop/device.hpp"
 #include "console/desktop/module.hpp"
 #include "console/posix/fd_stream_buf.hpp"
@@ -41,10 +42,11 @@ void* load_module() {
     // installation the user should hear of; no module at all is a build without the desktop.
     if (module == nullptr && ::access(path.c_str(), F_OK) == 0) {
         const char* const reason = ::dlerror();
-        posix::write_all(STDERR_FILENO, std::string(program_invocation_short_name) +
-                                               ": the desktop window cannot be loaded (" +
-                                               (reason != nullptr ? reason : path) +
-                                               "); the window appears in the terminal\n");
+        // The reason names the module's path, which holds the program's folder.
+        posix::write_all(STDERR_FILENO, posix::program_name() +
+                                            ": the desktop window cannot be loaded (" +
+                                            control_free(reason != nullptr ? reason : path) +
+                                            "); the window appears in the terminal\n");
     }
     return module;
 }

@@ -9,4 +9,10 @@ namespace console::posix {
 // system does not say.
 std::string program_file_path();
 
+// The program's name for its messages: its file's own name, or the name it was started under
+// when the system does not say, either with its controls made harmless (control_free). The
+// name it was started under comes from outside and may hold anything or be empty; empty, the
+// result is empty too.
+std::string program_name();
+
 }  // namespace console::posix

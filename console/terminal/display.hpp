@@ -5,6 +5,7 @@
 
 #include "console/display.hpp"
 #include "console/pc/screen.hpp"
+#include "console/terminal/inline_renderer.hpp"
 #include "console/terminal/pc_renderer.hpp"
 #include "console/terminal/session.hpp"
 
@@ -16,14 +17,17 @@ public:
     TerminalDisplay(int fd, ColourMode mode, TerminalSession* session = nullptr)
         : fd_(fd), renderer_(mode), session_(session) {}
 
-    // Sends one frame in one write; the whole screen when the terminal was taken again after a
-    // stop. Output to a terminal reports no errors: after a hang-up the frames go nowhere.
+    // Sends one frame in one write: before the model's first clear only the text written on it,
+    // from where the shell left the cursor; then the whole screen from the terminal's corner,
+    // all of it again when the terminal was taken again after a stop. Output to a terminal reports
+    // no errors: after a hang-up the frames go nowhere.
     void show(const Screen& screen) override;
     // What the terminal shows is unknown now: the next frame paints it all.
     void invalidate() { renderer_.invalidate(); }
 
 private:
     int fd_;
+    InlineRenderer inline_renderer_;
     PcRenderer renderer_;
     TerminalSession* session_;
 };

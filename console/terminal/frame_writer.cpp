@@ -86,6 +86,10 @@ std::optional<Pen> most_common_blank(std::span<const Look> looks) {
 
 // ---- FrameWriter ------------------------------------------------------------------------------
 
+void append_glyph(std::string& bytes, char32_t glyph) {
+    append_utf8(bytes, glyph);
+}
+
 std::string bell_code(std::uint64_t bells) {
     return std::string(bells, '\a');
 }

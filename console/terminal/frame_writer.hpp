@@ -39,6 +39,9 @@ struct Look {
     friend bool operator==(const Look&, const Look&) = default;
 };
 
+// A character as the bytes the terminal reads.
+void append_glyph(std::string& bytes, char32_t glyph);
+
 // The terminal's bell, rung this many times.
 std::string bell_code(std::uint64_t bells);
 

@@ -26,7 +26,7 @@ struct PcTerminal {
     std::unique_ptr<Screen> screen;
     std::unique_ptr<TerminalDisplay> display;
     std::unique_ptr<PcConsole> console;
-    posix::FdStreamBuf error_stream{STDERR_FILENO, 0};
+    std::unique_ptr<std::streambuf> error_stream;
     std::streambuf* original_error_stream = nullptr;
     std::unique_ptr<std::streambuf> output_stream;
     // The same buffer when standard output is a file or pipe.
@@ -89,7 +89,14 @@ void start_pc_terminal() {
         std::make_unique<PcConsole>(*terminal.screen, *terminal.keys, terminal.display.get());
     if (keyboard_is_terminal && terminal.display) repaint_when_resumed(terminal);
     use_pc_console(*terminal.console);
-    terminal.original_error_stream = std::cerr.rdbuf(&terminal.error_stream);
+    // An error stream on the screen's terminal reaches it through the console device, as every
+    // other output does; one elsewhere gets the bytes as written.
+    if (terminal.display && ::isatty(STDERR_FILENO)) {
+        terminal.error_stream = std::make_unique<ConsoleDeviceBuf>(*terminal.console);
+    } else {
+        terminal.error_stream = std::make_unique<posix::FdStreamBuf>(STDERR_FILENO, 0);
+    }
+    terminal.original_error_stream = std::cerr.rdbuf(terminal.error_stream.get());
     std::atexit(finish);
 }
 

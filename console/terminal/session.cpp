@@ -24,9 +24,9 @@ constexpr std::string_view leave_codes = "\x1b[0m\x1b[?7h\x1b[?25h";
 // The signals whose default action ends the process: from outside, from a crash, from a limit
 // or a timer. The real-time signals, numbered only at run time, end it too.
 constexpr std::array fixed_ending_signals = {
-    SIGTERM, SIGHUP,  SIGINT,    SIGQUIT, SIGSEGV, SIGBUS,    SIGFPE,  SIGILL,
-    SIGABRT, SIGTRAP, SIGSYS,    SIGPIPE, SIGUSR1, SIGUSR2,   SIGALRM, SIGVTALRM,
-    SIGPROF, SIGXCPU, SIGXFSZ,   SIGIO,   SIGPWR,  SIGSTKFLT,
+    SIGTERM, SIGHUP,  SIGINT,  SIGQUIT, SIGSEGV, SIGBUS,    SIGFPE,  SIGILL,
+    SIGABRT, SIGTRAP, SIGSYS,  SIGPIPE, SIGUSR1, SIGUSR2,   SIGALRM, SIGVTALRM,
+    SIGPROF, SIGXCPU, SIGXFSZ, SIGIO,   SIGPWR,  SIGSTKFLT,
 };
 
 // Everything the way back and the way in need, prepared before the handlers go in, so that a

@@ -421,8 +421,8 @@ TEST_P(Hostile, AProgramPathWithTerminalCommandsCommandsNothing) {
         std::string folder;
     } cases[] = {
         {"7-bit controls", "bin\033[2J\033]2;pwned\007"},
-        {"8-bit controls", "bin\x9c\x9b" "2J\x9d" "2;pwned\x07"},
-        {"8-bit controls in UTF-8", "bin\xc2\x9c\xc2\x9b" "2J\xc2\x9d" "2;pwned\x07"},
+        {"8-bit controls", "bin\234\2332J\2352;pwned\007"},
+        {"8-bit controls in UTF-8", "bin\302\234\302\2332J\302\2352;pwned\007"},
         {"a C1 byte inside a UTF-8 character", "bin\xe2\x80\x9d\xe2\x80\x9c"},
     };
     for (const auto& c : cases) {
@@ -721,7 +721,7 @@ TEST_P(Hostile, InAShellItStopsWithTheTerminalGivenBackAndComesBackWithFg) {
     session.settle();
 
     ::kill(job, SIGTSTP);
-    ASSERT_TRUE(session.wait_until([&](const TerminalScreen&) { return is_stopped(job); }));
+    ASSERT_TRUE(session.wait_for_condition([&] { return is_stopped(job); }));
     ASSERT_TRUE(session.wait_for_text("Stopped")) << session.screen().dump();
     const std::string& output = session.output();
     EXPECT_GT(output.rfind("\033[?7h"), output.rfind("\033[?7l")) << "auto-wrap back on";
@@ -744,8 +744,7 @@ TEST_P(Hostile, InAShellItStopsWithTheTerminalGivenBackAndComesBackWithFg) {
         ASSERT_TRUE(session.wait_until(is_inactive)) << session.screen().title();
         session.send(alt_f4);
     }
-    EXPECT_TRUE(session.wait_until(
-        [&](const TerminalScreen&) { return children_of(session.pid()).empty(); }));
+    EXPECT_TRUE(session.wait_for_condition([&] { return children_of(session.pid()).empty(); }));
 }
 
 // Lines of 76 characters, each its number seven times, so that every row of a page differs from
@@ -793,9 +792,9 @@ TEST_P(Hostile, ATerminalInNonBlockingModeLosesNoFrame) {
     ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
     session.settle();
     session.send_and_hold_output(std::string(200, 'x'), std::chrono::seconds(2));
-    ASSERT_TRUE(session.wait_until([&](const TerminalScreen& screen) {
-        return session.unread_keys() == 0 && shows_prompt(screen);
-    })) << session.screen().dump();
+    ASSERT_TRUE(session.wait_for_condition(
+        [&] { return session.unread_keys() == 0 && shows_prompt(session.screen()); }))
+        << session.screen().dump();
     session.settle();
     EXPECT_TRUE(shows_whole_wide_page(session.screen())) << session.screen().dump();
     ASSERT_TRUE(next_page(session, "y")) << session.screen().dump();

@@ -226,16 +226,16 @@ TEST(MirtcOutput, AFailedWriteIsReportedAtTheEndAndABrokenPipeIsNot) {
         // Each key is taken: a page after each, written or not.
         for (const char* key : {"a", "b", "c"}) {
             session.send(key);
-            ASSERT_TRUE(session.wait_until([&](const TerminalScreen&) {
-                return session.unread_keys() == 0;
-            })) << key;
+            ASSERT_TRUE(session.wait_for_condition([&] { return session.unread_keys() == 0; }))
+                << key;
         }
         session.send("\x1b");
         EXPECT_EQ(session.wait_exit(), c.status);
         session.settle();
         std::string shown;
         for (int row = 0; row < session.screen().rows(); ++row) {
-            if (!session.screen().row_text(row).empty()) shown += session.screen().row_text(row) + "\n";
+            if (!session.screen().row_text(row).empty())
+                shown += session.screen().row_text(row) + "\n";
         }
         EXPECT_EQ(shown, c.message.empty() ? "" : c.message + "\n") << session.screen().dump();
     }

@@ -378,11 +378,11 @@ TEST(Mirtcwin, WithoutADisplayOrATerminalItSaysSoAndEndsWithStatus1) {
 // The message names the program by its file's own name, whatever name it was started under:
 // the name it was given comes from outside and may hold anything, or nothing.
 TEST(TextWindowPrograms, WithoutADisplayOrATerminalTheMessageNamesTheProgramCleanly) {
-    const std::string given_names[] = {"", "\033]2;pwned\007\033[2J", "x\x9b" "2J", "/x/\xc2\x9d"};
+    const std::string given_names[] = {"", "\033]2;pwned\007\033[2J", "x\2332J", "/x/\xc2\x9d"};
     for (const char* program : {"mirtcwin", "winmirt"}) {
         for (const std::string& given : given_names) {
-            SCOPED_TRACE(testing::Message() << program << " started as "
-                                            << testing::PrintToString(given));
+            SCOPED_TRACE(testing::Message()
+                         << program << " started as " << testing::PrintToString(given));
             ScratchDirectory directory;
             directory.write("mirt.dta", many_lines());
             testing_support::ChildOptions options;

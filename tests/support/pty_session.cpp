@@ -248,6 +248,17 @@ bool PtySession::wait_until(const std::function<bool(const TerminalScreen&)>& do
     return true;
 }
 
+bool PtySession::wait_for_condition(const std::function<bool()>& done,
+                                    std::chrono::milliseconds timeout) {
+    constexpr std::chrono::milliseconds slice(10);
+    const auto deadline = Clock::now() + timeout;
+    while (!done()) {
+        if (Clock::now() >= deadline) return false;
+        pump(std::min(slice, std::chrono::milliseconds(milliseconds_until(deadline))));
+    }
+    return true;
+}
+
 bool PtySession::wait_for_text(std::string_view text, std::chrono::milliseconds timeout) {
     return wait_until(
         [text](const TerminalScreen& screen) {

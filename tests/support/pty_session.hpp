@@ -57,6 +57,11 @@ public:
     // the output ended without it.
     bool wait_until(const std::function<bool(const TerminalScreen&)>& done,
                     std::chrono::milliseconds timeout = default_wait);
+    // Decodes the program's output until `done`, a condition outside the screen (the program's
+    // state, the terminal's input queue), holds; it is asked every few milliseconds, output or
+    // not. False on timeout.
+    bool wait_for_condition(const std::function<bool()>& done,
+                            std::chrono::milliseconds timeout = default_wait);
     // Waits for `text` to appear on one row of the screen.
     bool wait_for_text(std::string_view text, std::chrono::milliseconds timeout = default_wait);
     // The exit status, 128 + the signal number when a signal ended the program, or nothing when

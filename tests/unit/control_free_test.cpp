@@ -16,10 +16,10 @@ TEST(ControlFree, EveryControlOfAnyEncodingBecomesAQuestionMark) {
     } cases[] = {
         {"plain path", "/usr/bin/mirtcwin", "/usr/bin/mirtcwin"},
         {"empty", "", ""},
-        {"C0 controls and DEL", "a\x1b]2;x\x07\t\r\n\x7f" "b", "a?]2;x?????b"},
+        {"C0 controls and DEL", "a\x1b]2;x\x07\t\r\n\177b", "a?]2;x?????b"},
         {"a zero byte", std::string("a\0b", 3), "a?b"},
-        {"raw C1 bytes", "a\x9b" "2J\x9d\x80\x9f" "b", "a?2J???b"},
-        {"C1 controls in UTF-8, one mark each", "a\xc2\x9b" "2J\xc2\x9d" "b", "a?2J?b"},
+        {"raw C1 bytes", "a\2332J\235\200\237b", "a?2J???b"},
+        {"C1 controls in UTF-8, one mark each", "a\302\2332J\302\235b", "a?2J?b"},
         // An 8-bit terminal reads these bytes as C1 controls, whatever character they belong to.
         {"UTF-8 characters with a byte in 0x80-0x9F", "\xe2\x80\x9cq\xd0\x90 \xe2\x82\xac",
          "?q? ?"},
