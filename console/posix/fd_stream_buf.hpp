@@ -2,6 +2,7 @@
 // and the stream goes on; the first failure is kept for whoever reports it.
 #pragma once
 
+#include "console/posix/io.hpp"
 #include "console/text_stream_buf.hpp"
 
 namespace console::posix {
@@ -15,15 +16,13 @@ public:
     int first_error() const { return first_error_; }
 
 private:
-    void deliver(std::string_view bytes) override;
+    void deliver(std::string_view bytes) override {
+        const int error = write_all(fd_, bytes);
+        if (first_error_ == 0) first_error_ = error;
+    }
 
     int fd_;
     int first_error_ = 0;
 };
-
-// Writes all the bytes, retrying after interruptions and waiting while a descriptor in
-// non-blocking mode has no room. Returns 0, or the error number of the write that failed; the
-// rest of the bytes are then lost. Safe inside a signal handler.
-int write_all(int fd, std::string_view bytes);
 
 }  // namespace console::posix

@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "console/display.hpp"
+#include "console/device.hpp"
 #include "console/pc/screen.hpp"
 #include "console/terminal/inline_renderer.hpp"
 #include "console/terminal/pc_renderer.hpp"
@@ -14,8 +14,11 @@ namespace console::terminal {
 class TerminalDisplay final : public Display {
 public:
     // The session, if any, tells when the terminal was taken again after a stop.
-    TerminalDisplay(int fd, ColourMode mode, TerminalSession* session = nullptr)
-        : fd_(fd), renderer_(mode), session_(session) {}
+    TerminalDisplay(int fd, TerminalProfile profile, TerminalSession* session = nullptr)
+        : fd_(fd),
+          inline_renderer_(profile.encoder),
+          renderer_(std::move(profile)),
+          session_(session) {}
 
     // Sends one frame in one write: before the model's first clear only the text written on it,
     // from where the shell left the cursor; then the whole screen from the terminal's corner,

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "console/terminal/frame_writer.hpp"
 #include "console/terminal/pc_renderer.hpp"
 
 namespace console::terminal {
@@ -14,11 +13,12 @@ namespace {
 // cursor stays on the last character. The text stands in the terminal's own colours: until the
 // first clear every cell has the screen's normal attribute, which the terminal draws in its
 // own colours.
-void append_row(std::string& bytes, const Screen& model, int row, int columns) {
+void append_row(std::string& bytes, const GlyphEncoder& encoder, const Screen& model, int row,
+                int columns) {
     int end = columns;
     while (end > 0 && appearance(model.at(end - 1, row)).is_blank()) --end;
     for (int column = 0; column < end; ++column) {
-        append_glyph(bytes, appearance(model.at(column, row)).glyph);
+        encoder.append(bytes, appearance(model.at(column, row)).glyph);
     }
     if (end < columns) bytes += "\x1b[K";
 }
@@ -37,7 +37,7 @@ std::string InlineRenderer::frame(const Screen& model, int terminal_columns) {
     std::string bytes = "\r\x1b[0m";
     for (int row = row_; row <= cursor.row; ++row) {
         if (row > row_) bytes += "\r\n";
-        append_row(bytes, model, row, columns);
+        append_row(bytes, encoder_, model, row, columns);
     }
     row_ = std::max(row_, cursor.row);
     bytes += '\r';

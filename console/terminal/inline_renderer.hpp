@@ -7,19 +7,24 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "console/pc/screen.hpp"
+#include "console/terminal/glyph_encoder.hpp"
 
 namespace console::terminal {
 
 class InlineRenderer {
 public:
+    explicit InlineRenderer(GlyphEncoder encoder) : encoder_(std::move(encoder)) {}
+
     // The bytes that bring the terminal's rows from the cursor's row on to the model; empty
     // when nothing changed. The terminal's cursor is taken to stand where the last frame left
     // it, at first in the first column of the shell's row.
     std::string frame(const Screen& model, int terminal_columns);
 
 private:
+    GlyphEncoder encoder_;
     bool drawn_ = false;
     std::uint64_t version_ = 0;
     int row_ = 0;  // the model's row the terminal's cursor stands on

@@ -6,9 +6,10 @@
 #include <array>
 
 #include "console/control_free.hpp"
-#include "console/posix/fd_stream_buf.hpp"
+#include "console/posix/io.hpp"
 #include "console/terminal/display.hpp"
 #include "console/terminal/frame_writer.hpp"
+#include "console/window/console.hpp"
 
 namespace console::terminal {
 
@@ -20,9 +21,14 @@ constexpr std::string_view enter_window_screen = "\x1b[?1049h";
 constexpr std::string_view leave_window_screen = "\x1b[0m\x1b[?1049l";
 
 // The title as an OSC 2 sequence. A program's path may hold any byte; the control characters
-// among them, which could end the sequence or start another, become '?'.
-std::string title_sequence(std::string_view title) {
-    return "\x1b]2;" + control_free(title) + "\a";
+// among them, which could end the sequence or start another, become '?', as does anything the
+// terminal's character set cannot carry. The terminal's set is the locale's guess: a character
+// with a byte that some terminal reads as a control becomes '?' whatever set it reads.
+std::string title_sequence(std::string_view title, const GlyphEncoder& encoder) {
+    std::string bytes = "\x1b]2;";
+    encoder.append_text(bytes, control_free(title));
+    bytes += '\a';
+    return bytes;
 }
 
 std::pair<int, int> window_cells_in(std::pair<int, int> terminal) {
@@ -32,15 +38,19 @@ std::pair<int, int> window_cells_in(std::pair<int, int> terminal) {
 
 }  // namespace
 
-TerminalWindowDevice::TerminalWindowDevice(int keyboard_fd, int display_fd, ColourMode mode)
+TerminalWindowDevice::TerminalWindowDevice(int keyboard_fd, int display_fd,
+                                           TerminalProfile profile)
     : keyboard_fd_(keyboard_fd),
       display_fd_(display_fd),
       session_(keyboard_fd, display_fd, push_title, pop_title),
       keys_(keyboard_fd),
-      renderer_(mode) {
+      encoder_(profile.encoder),
+      renderer_(std::move(profile)) {
     // After the session, whose handler would end the process on a hang-up: here a hang-up
     // closes the window instead.
     signals_.emplace();
+    // Ctrl+C ends the program as it does in the window, also before the window is there.
+    loading_interrupt_.emplace(session_, keyboard_fd, WindowConsole::stopped_status);
 }
 
 TerminalWindowDevice::~TerminalWindowDevice() {
@@ -52,6 +62,7 @@ std::pair<int, int> TerminalWindowDevice::visible_cells() const {
 }
 
 void TerminalWindowDevice::create(const TextWindow& window) {
+    loading_interrupt_.reset();
     window_ = &window;
     session_.set_extras(std::string(push_title) + std::string(enter_window_screen),
                         std::string(leave_window_screen) + std::string(pop_title));
@@ -104,6 +115,7 @@ void TerminalWindowDevice::pump(WindowEvents& events, bool wait) {
 }
 
 void TerminalWindowDevice::restore() {
+    loading_interrupt_.reset();
     window_ = nullptr;
     signals_.reset();
     session_.restore();
@@ -115,7 +127,7 @@ void TerminalWindowDevice::present(const TextWindow& window, std::string_view be
     std::string bytes(before);
     const std::string title = window.title();
     if (shown_title_ != title) {
-        bytes += title_sequence(title);
+        bytes += title_sequence(title, encoder_);
         shown_title_ = title;
     }
     const auto [columns, rows] = terminal_size(display_fd_);

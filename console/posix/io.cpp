@@ -1,9 +1,12 @@
-#include "console/posix/fd_stream_buf.hpp"
+#include "console/posix/io.hpp"
 
 #include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
+
+#include "console/control_free.hpp"
 
 namespace console::posix {
 
@@ -20,11 +23,6 @@ bool wait_for_room(int fd) {
 
 }  // namespace
 
-void FdStreamBuf::deliver(std::string_view bytes) {
-    const int error = write_all(fd_, bytes);
-    if (first_error_ == 0) first_error_ = error;
-}
-
 int write_all(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
@@ -38,6 +36,20 @@ int write_all(int fd, std::string_view bytes) {
         return error;
     }
     return 0;
+}
+
+std::string program_file_path() {
+    std::string path(4096, '\0');
+    const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size());
+    path.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
+    return path;
+}
+
+std::string program_name() {
+    const std::string path = program_file_path();
+    std::string_view name = std::string_view(path).substr(path.rfind('/') + 1);
+    if (name.empty()) name = program_invocation_short_name;
+    return control_free(name);
 }
 
 }  // namespace console::posix
