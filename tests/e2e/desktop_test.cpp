@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <set>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -300,6 +302,46 @@ TEST_F(Desktop, TheTitleIsTheProgramsPathKeysAnswerThePromptAndEscapeLeavesItIna
         x.press(*window, "Escape");
         EXPECT_FALSE(run.process().wait_exit(still_running)) << "open until closed";
         EXPECT_TRUE(x.find_window(inactive(run.title())));
+        close_and_expect(run, inactive(run.title()), 0);
+    }
+}
+
+// The window carries the project's icon for the title bar and the task list: 48 by 48 pixels,
+// transparent in the corners around the page, opaque and of more than one colour on it.
+TEST_F(Desktop, TheWindowShowsTheProjectsIcon) {
+    for (const Program& program : both_programs) {
+        SCOPED_TRACE(program.name);
+        ScratchDirectory directory;
+        directory.write("mirt.dta", verse_file(program));
+        DesktopRun run(x, program, directory);
+        const std::optional<std::string> window = wait_for_window(x, run.title());
+        ASSERT_TRUE(window) << testing::PrintToString(x.window_titles());
+        // As plain numbers: width, height, then one ARGB value per pixel, row by row.
+        std::istringstream property(x.run(
+            {"xprop", "-id", *window, "-notype", "-f", "_NET_WM_ICON", "32c", "_NET_WM_ICON"}));
+        std::string name;
+        property >> name;
+        ASSERT_EQ(name, "_NET_WM_ICON") << property.str();
+        std::vector<unsigned long> values;
+        for (std::string word; property >> word;) {
+            if (word == "=") continue;
+            values.push_back(std::stoul(word));
+        }
+        ASSERT_GE(values.size(), 2u) << property.str();
+        ASSERT_EQ(values[0], 48u);
+        ASSERT_EQ(values[1], 48u);
+        ASSERT_EQ(values.size(), 2u + 48 * 48);
+        const auto pixel = [&](int column, int row) {
+            return values[2 + static_cast<std::size_t>(row) * 48 +
+                          static_cast<std::size_t>(column)];
+        };
+        EXPECT_EQ(pixel(0, 0) >> 24, 0u) << "the top left corner is transparent";
+        EXPECT_EQ(pixel(47, 47) >> 24, 0u) << "the bottom right corner is transparent";
+        EXPECT_EQ(pixel(12, 24) >> 24, 0xFFu) << "the page is opaque";
+        std::set<unsigned long> colours(values.begin() + 2, values.end());
+        EXPECT_GT(colours.size(), 10u) << "a picture, not a block of one colour";
+        x.press(*window, "Escape");
+        ASSERT_TRUE(wait_for_window(x, inactive(run.title())));
         close_and_expect(run, inactive(run.title()), 0);
     }
 }
