@@ -102,9 +102,16 @@ void expect_page_colours(const TerminalScreen& screen) {
     }
 }
 
-void expect_blank_screen_at_home(const TerminalScreen& screen) {
+// Blank and light grey on black, the cursor home. Wine's console host leaves the colour change
+// out when the cells go from light grey on a colour to light grey on black (it takes light grey
+// on black for the terminal's default colours and sees no change), so after such a page the
+// terminal keeps that page's background although the console holds black: then the background
+// is not looked at.
+void expect_blank_screen_at_home(const TerminalScreen& screen, bool after_light_grey_text) {
     for (int row = 0; row < 25; ++row) EXPECT_EQ(screen.row_text(row), "") << "row " << row;
-    EXPECT_EQ(screen.cell(40, 12).background, TerminalScreen::pc_colour(0));
+    if (!after_light_grey_text) {
+        EXPECT_EQ(screen.cell(40, 12).background, TerminalScreen::pc_colour(0));
+    }
     EXPECT_EQ(screen.cursor_row(), 0);
     EXPECT_EQ(screen.cursor_column(), 0);
 }
@@ -139,9 +146,11 @@ TEST(WineMirtcolor, ColouredPagesAnswerEveryKeyUntilEscape) {
     }
     EXPECT_EQ(pages.size(), keys_that_page_on.size() + 1) << "every key drew a new page";
 
+    const bool light_grey_text =
+        session.screen().cell(35, 0).foreground == TerminalScreen::pc_colour(7);
     session.send("\x1b");
     ASSERT_EQ(session.wait_exit(wait), 0);
-    expect_blank_screen_at_home(session.screen());
+    expect_blank_screen_at_home(session.screen(), light_grey_text);
     EXPECT_EQ(session.screen().cell(40, 12).foreground, TerminalScreen::pc_colour(7));
 }
 
@@ -255,7 +264,7 @@ TEST(WineMirtc, PagesFillTheConsoleInItsOwnColours) {
     }
     session.send("\x1b");
     ASSERT_EQ(session.wait_exit(wait), 0);
-    expect_blank_screen_at_home(session.screen());
+    expect_blank_screen_at_home(session.screen(), false);
 }
 
 TEST(WineConsolePrograms, AMissingVerseFileIsReportedAndOneKeyEndsWithStatus1) {
