@@ -31,8 +31,8 @@ bool contains(const SDL_Rect& area, int x, int y) {
 
 }  // namespace
 
-std::unique_ptr<DesktopWindowDevice> DesktopWindowDevice::open() {
-    std::unique_ptr<SdlSession> session = SdlSession::start();
+std::unique_ptr<DesktopWindowDevice> DesktopWindowDevice::open(VideoDrivers drivers) {
+    std::unique_ptr<SdlSession> session = SdlSession::start(drivers);
     if (!session) return nullptr;
     std::unique_ptr<DesktopFont> font = DesktopFont::open_monospace();
     if (!font) return nullptr;

@@ -56,7 +56,7 @@ private:
 class DesktopDevice : public testing::Test {
 protected:
     void SetUp() override {
-        device_ = DesktopWindowDevice::open();
+        device_ = DesktopWindowDevice::open(console::desktop::VideoDrivers::any);
         if (!device_) GTEST_SKIP() << "no SDL video or no monospace font here";
     }
 
