@@ -54,15 +54,10 @@ bool start_sdl_video(VideoDrivers drivers) {
 
 std::unique_ptr<SdlSession> SdlSession::start(VideoDrivers drivers) {
     if (!start_sdl_video(drivers)) return nullptr;
-    if (TTF_Init() != 0) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return nullptr;
-    }
     return std::unique_ptr<SdlSession>(new SdlSession);
 }
 
 SdlSession::~SdlSession() {
-    TTF_Quit();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 

@@ -27,8 +27,8 @@ using FontHandle = std::unique_ptr<TTF_Font, Releaser<TTF_CloseFont>>;
 // in for the window otherwise. The device's own tests ask for any driver, offscreen included.
 enum class VideoDrivers { desktop, any };
 
-// SDL's video and SDL_ttf, started with the settings a text window wants. SDL counts its
-// starts, so a message box may start video again meanwhile.
+// SDL's video, started with the settings a text window wants (the font starts SDL_ttf). SDL
+// counts its starts, so a message box may start video again meanwhile.
 class SdlSession {
 public:
     // Null when there is no display SDL can use with these drivers.
