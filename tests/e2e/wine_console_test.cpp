@@ -247,6 +247,24 @@ TEST(WineMirtc, BatchWritesOnePageForEveryKeyUpToEscape) {
     }
 }
 
+// The operand reaches the program whole through the wide command line, whatever characters the
+// name has, and the program opens the file by that name.
+TEST(WineMirtc, AVerseFileNamedInAnyCharactersIsRead) {
+    ScratchDirectory directory;
+    const std::string name = "vers \xc3\xa9t\xc3\xa9 \xe2\x82\xac \xe4\xb8\xad.dta";
+    directory.write(name, numbered_verse());
+    PtyOptions options = wine_run(directory, "mirtc");
+    options.arguments.push_back(name);
+    options.environment = {{"LC_ALL", "C.UTF-8"}};
+    options.stdin_from_pipe = true;
+    options.stdin_bytes = "a\x1b";
+    options.stdout_to_file = true;
+    options.stdout_path = directory.path() + "/pages.txt";
+    PtySession session(options);
+    EXPECT_EQ(session.wait_exit(start_wait), 0);
+    expect_pages(directory.read("pages.txt"), 2);
+}
+
 TEST(WineMirtc, PagesFillTheConsoleInItsOwnColours) {
     ScratchDirectory directory;
     directory.write("mirt.dta", numbered_verse());
