@@ -242,6 +242,27 @@ TEST(WineMirtc, BatchWritesOnePageForEveryKeyUpToEscape) {
     }
 }
 
+// With the keys piped in and the pages in a file, the console is still there (CONOUT$): every
+// page's clear acts on it, so what stood on the terminal before the program is gone, and the
+// cursor is home.
+TEST(WineMirtc, TheClearsOfABatchRunActOnTheConsole) {
+    ScratchDirectory directory;
+    directory.write("mirt.dta", numbered_verse());
+    PtyOptions options = wine_run(directory, "mirtc");
+    options.arguments.insert(options.arguments.begin(),
+                             {"-c", "printf 'before the program\\n' >&2; exec \"$0\" \"$@\"",
+                              options.program});
+    options.program = "/bin/sh";
+    options.stdin_from_pipe = true;
+    options.stdin_bytes = "a\x1b";
+    options.stdout_to_file = true;
+    options.stdout_path = directory.path() + "/pages.txt";
+    PtySession session(options);
+    EXPECT_EQ(session.wait_exit(start_wait), 0);
+    expect_pages(directory.read("pages.txt"), 2);
+    expect_blank_screen_at_home(session.screen(), false);
+}
+
 // The operand reaches the program whole through the wide command line, whatever characters the
 // name has, and the program opens the file by that name.
 TEST(WineMirtc, AVerseFileNamedInAnyCharactersIsRead) {
