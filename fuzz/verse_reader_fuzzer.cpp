@@ -15,7 +15,7 @@
 #include "core/utf8_line.hpp"
 #include "core/verse_reader.hpp"
 #include "fuzz/fuzz_check.hpp"
-#include "tests/support/memory_source.hpp"
+#include "tests/portable/memory_source.hpp"
 
 namespace {
 
