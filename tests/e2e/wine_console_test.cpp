@@ -247,7 +247,7 @@ TEST(WineMirtc, BatchWritesOnePageForEveryKeyUpToEscape) {
 // cursor is home.
 TEST(WineMirtc, TheClearsOfABatchRunActOnTheConsole) {
     ScratchDirectory directory;
-    directory.write("mirt.dta", numbered_verse());
+    directory.write("mirt.dta", numbered_verse(98, "\r\n"));
     PtyOptions options = wine_run(directory, "mirtc");
     options.arguments.insert(options.arguments.begin(),
                              {"-c", "printf 'before the program\\n' >&2; exec \"$0\" \"$@\"",
