@@ -402,4 +402,27 @@ TEST(Mirtcwin, WithoutADisplayOrATerminalItSaysSoAndEndsWithStatus1) {
     EXPECT_EQ(run.error_output(), "mirtcwin: no display and no terminal for the text window\n");
 }
 
+// The message names the program by its file's own name, whatever name it was started under:
+// the name it was given comes from outside and may hold anything, or nothing.
+TEST(TextWindowPrograms, WithoutADisplayOrATerminalTheMessageNamesTheProgramCleanly) {
+    const std::string given_names[] = {"", "\033]2;pwned\007\033[2J", "x\2332J", "/x/\xc2\x9d"};
+    for (const char* program : {"mirtcwin", "winmirt"}) {
+        for (const std::string& given : given_names) {
+            SCOPED_TRACE(testing::Message()
+                         << program << " started as " << testing::PrintToString(given));
+            ScratchDirectory directory;
+            directory.write("mirt.dta", many_lines());
+            testing_support::ChildOptions options;
+            options.command = {"/bin/bash", "-c", "exec -a \"$1\" \"$0\"",
+                               testing_support::build_path(program), given};
+            options.working_directory = directory.path();
+            options.environment = {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}};
+            testing_support::ChildProcess child(options);
+            EXPECT_EQ(child.wait_exit(), 1);
+            EXPECT_EQ(child.error_output(),
+                      std::string(program) + ": no display and no terminal for the text window\n");
+        }
+    }
+}
+
 }  // namespace
