@@ -14,7 +14,7 @@
 #include "core/winmirt_reader.hpp"
 #include "core/winmirt_store.hpp"
 #include "fuzz/fuzz_check.hpp"
-#include "tests/support/memory_source.hpp"
+#include "tests/portable/memory_source.hpp"
 
 namespace {
 

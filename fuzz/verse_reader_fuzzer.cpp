@@ -14,7 +14,7 @@
 #include "core/line_store.hpp"
 #include "core/verse_reader.hpp"
 #include "fuzz/fuzz_check.hpp"
-#include "tests/support/memory_source.hpp"
+#include "tests/portable/memory_source.hpp"
 
 namespace {
 
