@@ -56,19 +56,21 @@ struct Program {
     // A read that fails after the open: the shared reader keeps the lines read so far, winmirt
     // reports a runtime error with the error number as its status.
     bool read_error_report = false;
+    int lines_per_page = 25;
 };
 
 // One line per built program.
 const Program programs[] = {
     {.name = "mirtcolor"},
-    {.name = "mirtc"},
+    {.name = "mirtc", .lines_per_page = 24},
     {.name = "mirtcwin", .window = true},
     {.name = "winmirt",
      .window = true,
      .open_failure = "File not found",
      .key_after_open_failure = false,
      .zero_byte_ends_line = false,
-     .read_error_report = true},
+     .read_error_report = true,
+     .lines_per_page = 24},
 };
 
 const std::string indent_of_ten(35, ' ');
@@ -465,8 +467,8 @@ TEST_P(Hostile, TerminalCommandsInVerseLinesAreShownNotObeyed) {
         EXPECT_EQ(session.output().find(line.substr(1)), std::string::npos)
             << testing::PrintToString(line) << " went out raw";
     }
-    // No answer of the terminal came back as keys: the page stays, the program waits.
-    EXPECT_FALSE(session.wait_exit(still_running).has_value());
+    // The terminal never answered: nothing came back that the program would take as keys.
+    EXPECT_EQ(session.replies(), "");
     EXPECT_EQ(session.screen().dump(), page);
     EXPECT_EQ(end_run(session), 0);
     expect_terminal_given_back(session);
@@ -626,7 +628,8 @@ TEST_P(Hostile, AltCombinationsAnswerOrAreIgnoredButNeverEndTheRun) {
 
 TEST_P(Hostile, AThousandKeysTypedAheadAreTakenInTurn) {
     ScratchDirectory directory;
-    directory.write("mirt.dta", numbered_verse(98, "\r\n"));
+    // One line that ends in a bell, which rings and shows nothing: the bells count the pages.
+    directory.write("mirt.dta", "ring\a\r\n");
     std::string keys;
     for (int i = 0; i < 999; ++i) keys += "x 7\r"[i % 4];
     keys += escape;
@@ -638,11 +641,18 @@ TEST_P(Hostile, AThousandKeysTypedAheadAreTakenInTurn) {
     session.send(keys);
     if (program().window) {
         // The window holds 64 characters; the others, the Escape among them, are dropped, and
-        // the program waits at the prompt of its last page.
-        ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
-        session.settle();
+        // the program waits at the prompt of its last page: one more key brings one more page.
+        const int pages_per_key = program().lines_per_page;
+        ASSERT_TRUE(session.wait_until([&](const TerminalScreen& screen) {
+            return screen.bells() >= 65 * pages_per_key && shows_prompt(screen);
+        })) << session.screen().bells();
+        session.send("x");
+        ASSERT_TRUE(session.wait_until([&](const TerminalScreen& screen) {
+            return screen.bells() >= 66 * pages_per_key && shows_prompt(screen);
+        })) << session.screen().bells();
         EXPECT_FALSE(is_inactive(session.screen()));
         EXPECT_EQ(end_run(session), 0);
+        EXPECT_EQ(session.screen().bells(), 66 * pages_per_key) << "no page after the Escape";
     } else {
         EXPECT_EQ(session.wait_exit(std::chrono::seconds(30)), 0)
             << "every key answered a page, the Escape ended the run";

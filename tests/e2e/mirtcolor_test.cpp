@@ -138,7 +138,12 @@ TEST(Mirtcolor, AFunctionKeyWhoseSecondCodeIsNotEscapePagesOn) {
             return session.output().size() > before && shows_prompt(screen);
         }));
     }
-    EXPECT_FALSE(session.wait_exit(std::chrono::milliseconds(200)).has_value());
+    // The run goes on: one more key brings one more page, and Escape ends it.
+    const std::size_t before = session.output().size();
+    session.send("x");
+    ASSERT_TRUE(session.wait_until([&](const TerminalScreen& screen) {
+        return session.output().size() > before && shows_prompt(screen);
+    }));
     session.send("\x1b");
     EXPECT_EQ(session.wait_exit(), 0);
 }

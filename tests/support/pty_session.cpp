@@ -199,13 +199,7 @@ void PtySession::start(const PtyOptions& options) {
 }
 
 PtySession::~PtySession() {
-    if (!reaped()) {
-        kill(-child_, SIGKILL);  // the program and whatever it started on this terminal
-        kill(child_, SIGKILL);   // in case it had not made its own process group yet
-        int status = 0;
-        while (waitpid(child_, &status, 0) < 0 && errno == EINTR) {
-        }
-    }
+    if (!reaped()) kill_and_reap(child_);
     close_stdin_pipe();
     close_descriptor(master_);
 }
@@ -413,7 +407,9 @@ bool PtySession::read_output() {
             const std::string_view bytes(buffer.data(), static_cast<std::size_t>(count));
             output_ += bytes;
             screen_.feed(bytes);
-            pending_input_ += screen_.take_replies();
+            const std::string replies = screen_.take_replies();
+            replies_ += replies;
+            pending_input_ += replies;
             received = true;
             continue;
         }

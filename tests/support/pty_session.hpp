@@ -78,6 +78,9 @@ public:
     const TerminalScreen& screen() const { return screen_; }
     // Every byte the program sent to the terminal so far.
     const std::string& output() const { return output_; }
+    // Every byte the terminal sent back as an answer to what the program sent (a query of the
+    // cursor position, of the terminal's attributes); the program reads them as typed keys.
+    const std::string& replies() const { return replies_; }
     // Gives the terminal a new size; the kernel tells the program with SIGWINCH.
     void resize(int columns, int rows);
     // Closes the terminal, as when its window goes away: the program gets SIGHUP.
@@ -111,6 +114,7 @@ private:
 
     TerminalScreen screen_;
     std::string output_;
+    std::string replies_;
     std::string pending_input_;  // typed keys and terminal replies not yet taken by the kernel
     std::string pending_stdin_;
     int master_ = -1;
