@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
+#include <string>
+#include <vector>
 
+#include "console/arguments.hpp"
+#include "console/control_free.hpp"
 #include "program/prep.hpp"
 #include "program/version.hpp"
 
@@ -97,20 +101,12 @@ std::string version_text(const ProgramText& program) {
 
 std::string usage_error_text(const ProgramText& program, const Command& command) {
     const std::string name(program.name);
-    const std::string culprit = shown_name(command.culprit);
+    // The argument is outside input, shown with the controls a terminal could obey made '?'.
+    const std::string culprit = console::control_free(command.culprit);
     const std::string problem = is_option(command.culprit)
                                     ? "unknown option '" + culprit + "'"
                                     : "one verse file only, not also '" + culprit + "'";
     return name + ": " + problem + "; see '" + name + " --help'\n";
-}
-
-std::string shown_name(std::string_view name) {
-    std::string shown(name);
-    for (char& byte : shown) {
-        const auto code = static_cast<unsigned char>(byte);
-        if (code < 0x20 || code > 0x7E) byte = '?';
-    }
-    return shown;
 }
 
 namespace {
@@ -123,7 +119,10 @@ namespace {
 }  // namespace
 
 std::string read_command_line(const ProgramText& program, int argc, const char* const* argv) {
-    const std::span<const char* const> words(argv, static_cast<std::size_t>(argc));
+    const std::vector<std::string> arguments = console::program_arguments(argc, argv);
+    std::vector<const char*> pointers;
+    for (const std::string& argument : arguments) pointers.push_back(argument.c_str());
+    const std::span<const char* const> words(pointers);
     const Command command = parse_command_line(words.empty() ? words : words.subspan(1));
     switch (command.action) {
         case Command::Action::help:
