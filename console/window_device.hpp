@@ -41,6 +41,10 @@ public:
     // none is pending; a window that cannot deliver any more (a hung-up terminal) reports a
     // close request rather than blocking for ever.
     virtual void pump(WindowEvents& events, bool wait) = 0;
+    // Whether a plain key (Escape, Enter, q) also closes the window once it is inactive: for a
+    // window without a close gesture that surely reaches it, as a terminal is under a desktop
+    // whose window manager takes Alt+F4 for itself.
+    virtual bool closes_inactive_on_plain_key() const { return false; }
 };
 
 }  // namespace console

@@ -46,6 +46,7 @@ public:
     // Reports every key typed, the terminal's new size when that changes what the window
     // shows, and a close request once the terminal has hung up. A resize wakes a wait.
     void pump(WindowEvents& events, bool wait) override;
+    bool closes_inactive_on_plain_key() const override { return true; }
 
     // Gives the terminal back as it was: modes, screen and title. Later calls do nothing.
     void restore();

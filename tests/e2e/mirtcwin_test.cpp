@@ -141,8 +141,8 @@ TEST(Mirtcwin, ShowsPagesInTheWindowUntilEscapeThenStaysInactiveUntilClosed) {
         EXPECT_FALSE(session.wait_exit(still_running).has_value()) << "open until closed";
     };
     expect_inactive_and_empty();
-    for (const std::string_view ignored :
-         {std::string_view("x"), std::string_view("\r"), ctrl_c, escape}) {
+    // Escape, Enter and q close it (see below); other keys are not read.
+    for (const std::string_view ignored : {std::string_view("x"), ctrl_c, std::string_view(" ")}) {
         SCOPED_TRACE(testing::PrintToString(std::string(ignored)));
         session.send(ignored);
         session.settle();
@@ -152,6 +152,31 @@ TEST(Mirtcwin, ShowsPagesInTheWindowUntilEscapeThenStaysInactiveUntilClosed) {
     session.send(alt_f4);
     ASSERT_EQ(session.wait_exit(), 0);
     expect_terminal_given_back(session);
+}
+
+// A desktop's window manager may take Alt+F4 for itself, so in a terminal an inactive window
+// also closes on Escape, Enter or q; a terminal taller than the window says so below it. While
+// the program runs, those keys answer its prompt and the line stays empty.
+TEST(Mirtcwin, APlainKeyClosesTheInactiveWindowInATerminal) {
+    const std::string hint = "Escape, Enter or q closes this window.";
+    for (const std::string_view closing : {escape, std::string_view("\r"), std::string_view("q")}) {
+        SCOPED_TRACE(testing::PrintToString(std::string(closing)));
+        ScratchDirectory directory;
+        directory.write("mirt.dta", many_lines());
+        PtySession session(options_in(directory, 80, 30));
+        ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
+        EXPECT_EQ(session.screen().row_text(25), "");
+        next_page(session, closing == escape ? std::string_view("q") : closing);
+        EXPECT_EQ(session.screen().row_text(25), "");
+
+        session.send(escape);
+        ASSERT_TRUE(session.wait_until([&](const TerminalScreen& screen) {
+            return is_inactive(screen) && screen.row_text(25) == hint;
+        })) << session.screen().dump();
+        session.send(closing);
+        ASSERT_EQ(session.wait_exit(), 0);
+        expect_terminal_given_back(session);
+    }
 }
 
 TEST(Mirtcwin, CtrlCEndsTheRunWith255AndLeavesTheWindowInactiveUntilClosed) {
@@ -165,7 +190,7 @@ TEST(Mirtcwin, CtrlCEndsTheRunWith255AndLeavesTheWindowInactiveUntilClosed) {
     session.send(ctrl_c);
     ASSERT_TRUE(session.wait_until(is_inactive)) << session.screen().title();
     session.settle();
-    for (const std::string_view ignored : {std::string_view("x"), escape, ctrl_c}) {
+    for (const std::string_view ignored : {std::string_view("x"), std::string_view(" "), ctrl_c}) {
         SCOPED_TRACE(testing::PrintToString(std::string(ignored)));
         session.send(ignored);
         session.settle();

@@ -134,6 +134,24 @@ TEST_P(InMultiplexer, AnAsciiLocaleGetsPlainCharactersThatCommandNothing) {
     EXPECT_EQ(run.wait_exit(), 0);
 }
 
+// The text window in the multiplexer: once inactive, a plain key closes it, as the row below it
+// says.
+TEST_P(InMultiplexer, AnInactiveTextWindowClosesOnAPlainKey) {
+    ScratchDirectory directory;
+    directory.write("mirt.dta", many_lines());
+    PtyOptions inside = program_in("mirtcwin", directory);
+    inside.rows = 26;
+    MultiplexerRun run(GetParam(), inside);
+    PtySession& terminal = run.terminal();
+    ASSERT_TRUE(terminal.wait_until(shows_prompt)) << terminal.screen().dump();
+    terminal.send("\x1b");
+    ASSERT_TRUE(terminal.wait_until([](const TerminalScreen& screen) {
+        return screen.row_text(25) == "Escape, Enter or q closes this window.";
+    })) << terminal.screen().dump();
+    terminal.send("q");
+    EXPECT_EQ(run.wait_exit(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Clients, InMultiplexer,
                          testing::Values(Multiplexer::screen, Multiplexer::tmux),
                          [](const testing::TestParamInfo<Multiplexer>& client) {

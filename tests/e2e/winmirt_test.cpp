@@ -75,7 +75,7 @@ TEST(Winmirt, ShowsPagesOf24RowsAndEndsInAnEmptyInactiveWindow) {
     ASSERT_TRUE(session.wait_until(is_inactive)) << session.screen().title();
     for (int row = 0; row < 25; ++row) EXPECT_EQ(session.screen().row_text(row), "");
     EXPECT_FALSE(session.wait_exit(still_running).has_value()) << "the window stays until closed";
-    session.send("q\x03");
+    session.send("x\x03");
     EXPECT_FALSE(session.wait_exit(still_running).has_value())
         << "an inactive window reads no keys";
     session.send(alt_f4);
