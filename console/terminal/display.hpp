@@ -16,6 +16,7 @@ public:
     // Sends one frame in one write. Output to a terminal reports no errors: after a hang-up
     // the frames go nowhere.
     void show(const Screen& screen) override;
+    std::optional<std::pair<int, int>> size() const override;
 
 private:
     int fd_;

@@ -18,13 +18,18 @@ constexpr int sequence_wait_ms = 25;
 
 enum class Readiness { data, timeout, hang_up };
 
-// Waits for input, -1 meaning without a time limit.
-Readiness wait_for_input(int fd, int timeout_ms) {
-    pollfd request{fd, POLLIN, 0};
+// Waits for input, -1 meaning without a time limit; the wake is answered meanwhile.
+Readiness wait_for_input(int fd, int timeout_ms, const WaitWake& wake = {}) {
+    std::array<pollfd, 2> requests = {{{fd, POLLIN, 0}, {wake.fd, POLLIN, 0}}};
     for (;;) {
-        const int ready = ::poll(&request, 1, timeout_ms);
-        if (ready > 0)
-            return (request.revents & POLLIN) != 0 ? Readiness::data : Readiness::hang_up;
+        const int ready = ::poll(requests.data(), requests.size(), timeout_ms);
+        if (ready > 0 && (requests[1].revents & POLLIN) != 0) {
+            wake.handle();
+            if (requests[0].revents == 0) continue;
+        }
+        if (ready > 0) {
+            return (requests[0].revents & POLLIN) != 0 ? Readiness::data : Readiness::hang_up;
+        }
         if (ready == 0) return Readiness::timeout;
         if (errno != EINTR) return Readiness::hang_up;
     }
@@ -62,7 +67,7 @@ std::optional<KeyEvent> TerminalKeyReader::take_decoded() {
 
 void TerminalKeyReader::read_more() {
     std::vector<KeyEvent> keys;
-    switch (wait_for_input(fd_, decoder_.waiting() ? sequence_wait_ms : -1)) {
+    switch (wait_for_input(fd_, decoder_.waiting() ? sequence_wait_ms : -1, wake_)) {
         case Readiness::timeout:
             decoder_.timeout(keys);
             break;
@@ -104,6 +109,9 @@ int TerminalKeys::read_code() {
 int ByteKeys::read_code() {
     if (ended_) return end_of_input;
     unsigned char byte = 0;
+    // A pipe that has nothing yet is waited on here, so the wake is answered; at its end, or on
+    // an error, the read tells.
+    wait_for_input(fd_, -1, wake_);
     for (;;) {
         const ssize_t got = ::read(fd_, &byte, 1);
         if (got == 1) return byte;

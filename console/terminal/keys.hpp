@@ -4,7 +4,9 @@
 
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <optional>
+#include <utility>
 
 #include "console/key_event.hpp"
 #include "console/key_source.hpp"
@@ -12,6 +14,13 @@
 #include "console/terminal/key_decoder.hpp"
 
 namespace console::terminal {
+
+// Something else a key wait answers while it goes on: when `fd` turns readable, `handle` runs
+// and the wait goes on. The PC programs repaint a resized terminal this way.
+struct WaitWake {
+    int fd = -1;
+    std::function<void()> handle;
+};
 
 // Reads key presses from a terminal already in raw mode. The descriptor stays the caller's.
 class TerminalKeyReader {
@@ -25,6 +34,7 @@ public:
     std::optional<KeyEvent> typed_event();
     // True once the terminal has no more input and every key typed before that was taken.
     bool ended() const { return ended_ && decoded_.empty(); }
+    void wake_with(WaitWake wake) { wake_ = std::move(wake); }
 
 private:
     // Reads what the terminal has and decodes it, waiting for the rest of a key sequence.
@@ -33,6 +43,7 @@ private:
     std::optional<KeyEvent> take_decoded();
 
     int fd_;
+    WaitWake wake_;
     KeyDecoder decoder_;
     std::deque<KeyEvent> decoded_;  // keys typed ahead, in order
     bool ended_ = false;
@@ -43,6 +54,7 @@ class TerminalKeys final : public KeySource {
 public:
     explicit TerminalKeys(int fd) : reader_(fd) {}
     int read_code() override;
+    void wake_with(WaitWake wake) { reader_.wake_with(std::move(wake)); }
 
 private:
     TerminalKeyReader reader_;
@@ -55,9 +67,11 @@ class ByteKeys final : public KeySource {
 public:
     explicit ByteKeys(int fd) : fd_(fd) {}
     int read_code() override;
+    void wake_with(WaitWake wake) { wake_ = std::move(wake); }
 
 private:
     int fd_;
+    WaitWake wake_;
     bool ended_ = false;
 };
 

@@ -2,9 +2,12 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "console/pc/console.hpp"
 #include "console/pc/console_device_buf.hpp"
@@ -14,6 +17,7 @@
 #include "console/terminal/keys.hpp"
 #include "console/terminal/pc_renderer.hpp"
 #include "console/terminal/session.hpp"
+#include "console/terminal/signal_wake.hpp"
 
 namespace console::terminal {
 
@@ -26,6 +30,7 @@ struct PcTerminal {
     std::unique_ptr<Screen> screen;
     std::unique_ptr<TerminalDisplay> display;
     std::unique_ptr<PcConsole> console;
+    std::optional<SignalWake> resized;
     posix::FdStreamBuf error_stream{STDERR_FILENO, 0};
     std::streambuf* original_error_stream = nullptr;
     std::unique_ptr<std::streambuf> output_stream;
@@ -33,6 +38,15 @@ struct PcTerminal {
 };
 
 PcTerminal* running = nullptr;
+
+// A resized terminal shows the model again at once, cut at its new edges; the next clear takes
+// the new size.
+WaitWake repaint_on_resize() {
+    return {running->resized->fd(), [] {
+                running->resized->drain();
+                if (running->resized->take(SIGWINCH)) running->console->present();
+            }};
+}
 
 int find_display() {
     if (::isatty(STDOUT_FILENO)) return STDOUT_FILENO;
@@ -58,10 +72,16 @@ void start_pc_terminal() {
     running = &terminal;
     const bool keyboard_is_terminal = ::isatty(STDIN_FILENO) != 0;
     terminal.display_fd = find_display();
+    if (terminal.display_fd >= 0) terminal.resized.emplace({SIGWINCH});
+    const WaitWake wake = terminal.resized ? repaint_on_resize() : WaitWake{};
     if (keyboard_is_terminal) {
-        terminal.keys = std::make_unique<TerminalKeys>(STDIN_FILENO);
+        auto keys = std::make_unique<TerminalKeys>(STDIN_FILENO);
+        keys->wake_with(wake);
+        terminal.keys = std::move(keys);
     } else {
-        terminal.keys = std::make_unique<ByteKeys>(STDIN_FILENO);
+        auto keys = std::make_unique<ByteKeys>(STDIN_FILENO);
+        keys->wake_with(wake);
+        terminal.keys = std::move(keys);
     }
     terminal.session = std::make_unique<TerminalSession>(keyboard_is_terminal ? STDIN_FILENO : -1,
                                                          terminal.display_fd);

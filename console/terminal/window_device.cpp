@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <csignal>
 
 #include "console/posix/fd_stream_buf.hpp"
 #include "console/terminal/display.hpp"
@@ -45,7 +46,7 @@ TerminalWindowDevice::TerminalWindowDevice(int keyboard_fd, int display_fd,
       renderer_(std::move(profile)) {
     // After the session, whose handler would end the process on a hang-up: here a hang-up
     // closes the window instead.
-    signals_.emplace();
+    signals_.emplace({SIGWINCH, SIGHUP});
 }
 
 TerminalWindowDevice::~TerminalWindowDevice() {
@@ -96,7 +97,7 @@ void TerminalWindowDevice::pump(WindowEvents& events, bool wait) {
             events.typed(*key);
             reported = true;
         }
-        if (keys_.ended() || (signals_ && signals_->hung_up())) {
+        if (keys_.ended() || (signals_ && signals_->seen(SIGHUP))) {
             events.close_requested();
             return;
         }

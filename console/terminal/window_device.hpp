@@ -20,7 +20,7 @@
 #include "console/terminal/profile.hpp"
 #include "console/terminal/session.hpp"
 #include "console/terminal/window_renderer.hpp"
-#include "console/terminal/window_signals.hpp"
+#include "console/terminal/signal_wake.hpp"
 #include "console/window_device.hpp"
 
 namespace console::terminal {
@@ -62,7 +62,7 @@ private:
     int keyboard_fd_;
     int display_fd_;
     TerminalSession session_;
-    std::optional<WindowSignals> signals_;
+    std::optional<SignalWake> signals_;
     TerminalKeyReader keys_;
     GlyphEncoder encoder_;  // for the title
     WindowRenderer renderer_;

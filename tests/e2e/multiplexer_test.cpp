@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "tests/support/multiplexer.hpp"
 #include "tests/support/pty_session.hpp"
 #include "tests/support/scratch_directory.hpp"
+#include "tests/support/x_server.hpp"
 
 namespace {
 
@@ -149,6 +151,35 @@ TEST_P(InMultiplexer, AnInactiveTextWindowClosesOnAPlainKey) {
         return screen.row_text(25) == "Escape, Enter or q closes this window.";
     })) << terminal.screen().dump();
     terminal.send("q");
+    EXPECT_EQ(run.wait_exit(), 0);
+}
+
+// The multiplexer's window resized while a page waits: the page is shown again at once, and the
+// next one fills the new size.
+TEST_P(InMultiplexer, AResizedWindowIsRepaintedAndTheNextPageTakesItsSize) {
+    ScratchDirectory directory;
+    const std::string line = "a long verse line " + std::string(72, 'x');
+    directory.write("mirt.dta", line + "\n");
+    MultiplexerRun run(GetParam(), program_in("mirtcolor", directory));
+    PtySession& terminal = run.terminal();
+    ASSERT_TRUE(terminal.wait_until(shows_prompt)) << terminal.screen().dump();
+    terminal.resize(100, 30);
+    ASSERT_TRUE(testing_support::poll_until(
+        [&] { return run.window_size() == std::pair{100, 30}; }));
+    ASSERT_TRUE(terminal.wait_until([](const TerminalScreen& screen) {
+        return screen.row_text(0).find("verse") != std::string::npos &&
+               screen.row_text(24) == "more?";
+    })) << terminal.screen().dump();
+    terminal.send("x");
+    ASSERT_TRUE(terminal.wait_until([](const TerminalScreen& screen) {
+        return screen.row_text(25) == "more?";
+    })) << terminal.screen().dump();
+    terminal.settle();
+    for (int row = 0; row < 25; ++row) {
+        EXPECT_EQ(terminal.screen().row_text(row), " " + line) << "row " << row;
+    }
+    EXPECT_EQ(first_cell_not_like(terminal.screen(), terminal.screen().cell(1, 0)), "");
+    terminal.send("\x1b");
     EXPECT_EQ(run.wait_exit(), 0);
 }
 
