@@ -10,10 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "console/windows_1252.hpp"
 #include "core/winmirt_reader.hpp"
 #include "core/winmirt_store.hpp"
-#include "fuzz/choppy_source.hpp"
 #include "fuzz/fuzz_check.hpp"
+#include "tests/support/memory_source.hpp"
 
 namespace {
 
@@ -93,10 +94,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool reads_fail_at_end = provider.ConsumeBool();
     const std::string file = provider.ConsumeRemainingBytesAsString();
 
-    fuzzing::ChoppySource source(file, read_size, reads_fail_at_end ? failing_read_error : 0);
+    testing_support::MemorySource source(file, reads_fail_at_end ? failing_read_error : 0, read_size);
     static EightyColumnStore store;
     store = EightyColumnStore{};
-    const int error = core::load_eighty_column_lines(source, store);
+    const int error = core::load_eighty_column_lines(source, store, console::windows_1252_code);
 
     FUZZ_CHECK(store.lncntr >= 1 && store.lncntr <= EightyColumnStore::slot_count + 1);
     FUZZ_CHECK(store.howwide >= 1 && store.howwide <= static_cast<int>(width));

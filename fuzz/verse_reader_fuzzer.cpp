@@ -10,10 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "console/cp437.hpp"
 #include "core/line_store.hpp"
 #include "core/verse_reader.hpp"
-#include "fuzz/choppy_source.hpp"
 #include "fuzz/fuzz_check.hpp"
+#include "tests/support/memory_source.hpp"
 
 namespace {
 
@@ -83,10 +84,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int error_at_end = provider.ConsumeBool() ? 5 : 0;  // EIO, as a failing disk gives
     const std::string file = provider.ConsumeRemainingBytesAsString();
 
-    fuzzing::ChoppySource source(file, read_size, error_at_end);
+    testing_support::MemorySource source(file, error_at_end, read_size);
     static core::LineStore store;
     store = core::LineStore{};
-    core::load_lines(source, store);
+    core::load_lines(source, store, console::cp437_code);
 
     FUZZ_CHECK(store.lncntr >= 1 && store.lncntr <= core::last_slot);
     FUZZ_CHECK(store.howwide >= 1 && store.howwide <= static_cast<int>(piece_length));

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "console/desktop/icon.hpp"
 #include "console/desktop/keys.hpp"
 
 namespace console::desktop {
@@ -31,10 +32,11 @@ bool contains(const SDL_Rect& area, int x, int y) {
 
 }  // namespace
 
-std::unique_ptr<DesktopWindowDevice> DesktopWindowDevice::open() {
-    std::unique_ptr<SdlSession> session = SdlSession::start();
+std::unique_ptr<DesktopWindowDevice> DesktopWindowDevice::open(VideoDrivers drivers) {
+    auto font_opening = DesktopFont::open_monospace_meanwhile();
+    std::unique_ptr<SdlSession> session = SdlSession::start(drivers);
     if (!session) return nullptr;
-    std::unique_ptr<DesktopFont> font = DesktopFont::open_monospace();
+    std::unique_ptr<DesktopFont> font = font_opening.get();
     if (!font) return nullptr;
     return std::unique_ptr<DesktopWindowDevice>(
         new DesktopWindowDevice(std::move(session), std::move(font)));
@@ -60,6 +62,7 @@ void DesktopWindowDevice::create(const TextWindow& window) {
                                    SDL_WINDOWPOS_UNDEFINED, size.x, size.y,
                                    SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE));
     if (!window_) return;
+    set_window_icon(window_.get());
     const SDL_Point smallest = WindowLayout::smallest_size(cell_width(), cell_height());
     SDL_SetWindowMinimumSize(window_.get(), smallest.x, smallest.y);
     has_focus_ = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_INPUT_FOCUS) != 0;

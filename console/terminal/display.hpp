@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "console/display.hpp"
+#include "console/device.hpp"
 #include "console/pc/screen.hpp"
 #include "console/terminal/pc_renderer.hpp"
 

@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "console/pc/cell.hpp"
 #include "console/pc/screen.hpp"
 #include "console/terminal/frame_writer.hpp"
 

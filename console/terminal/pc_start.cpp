@@ -10,7 +10,6 @@
 #include <utility>
 
 #include "console/pc/console.hpp"
-#include "console/pc/console_device_buf.hpp"
 #include "console/pc/stream.hpp"
 #include "console/posix/fd_stream_buf.hpp"
 #include "console/terminal/display.hpp"

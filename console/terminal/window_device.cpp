@@ -6,9 +6,10 @@
 #include <array>
 #include <csignal>
 
-#include "console/posix/fd_stream_buf.hpp"
+#include "console/posix/io.hpp"
 #include "console/terminal/display.hpp"
 #include "console/terminal/frame_writer.hpp"
+#include "console/window/console.hpp"
 
 namespace console::terminal {
 
@@ -47,6 +48,8 @@ TerminalWindowDevice::TerminalWindowDevice(int keyboard_fd, int display_fd,
     // After the session, whose handler would end the process on a hang-up: here a hang-up
     // closes the window instead.
     signals_.emplace({SIGWINCH, SIGHUP});
+    // Ctrl+C ends the program as it does in the window, also before the window is there.
+    loading_interrupt_.emplace(session_, keyboard_fd, WindowConsole::stopped_status);
 }
 
 TerminalWindowDevice::~TerminalWindowDevice() {
@@ -58,6 +61,7 @@ std::pair<int, int> TerminalWindowDevice::visible_cells() const {
 }
 
 void TerminalWindowDevice::create(const TextWindow& window) {
+    loading_interrupt_.reset();
     window_ = &window;
     session_.set_leave_extra(std::string(leave_window_screen) + std::string(pop_title));
     terminal_size_ = terminal_size(display_fd_);
@@ -108,6 +112,7 @@ void TerminalWindowDevice::pump(WindowEvents& events, bool wait) {
 }
 
 void TerminalWindowDevice::restore() {
+    loading_interrupt_.reset();
     window_ = nullptr;
     signals_.reset();
     session_.restore();

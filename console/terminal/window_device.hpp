@@ -14,14 +14,15 @@
 #include <string_view>
 #include <utility>
 
+#include "console/device.hpp"
 #include "console/frame_pacer.hpp"
 #include "console/terminal/glyph_encoder.hpp"
 #include "console/terminal/keys.hpp"
+#include "console/terminal/loading_interrupt.hpp"
 #include "console/terminal/profile.hpp"
 #include "console/terminal/session.hpp"
-#include "console/terminal/window_renderer.hpp"
 #include "console/terminal/signal_wake.hpp"
-#include "console/window_device.hpp"
+#include "console/terminal/window_renderer.hpp"
 
 namespace console::terminal {
 
@@ -63,6 +64,8 @@ private:
     int display_fd_;
     TerminalSession session_;
     std::optional<SignalWake> signals_;
+    // From the start until the window first appears.
+    std::optional<LoadingInterrupt> loading_interrupt_;
     TerminalKeyReader keys_;
     GlyphEncoder encoder_;  // for the title
     WindowRenderer renderer_;

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "console/key_source.hpp"
+#include "console/device.hpp"
 #include "console/win32/key_translation.hpp"
 
 namespace console::win32 {
