@@ -23,15 +23,15 @@ Cell& Screen::cell_at(Position position) {
 void Screen::clear() {
     std::fill(cells_.begin(), cells_.end(), Cell{' ', attribute_});
     cursor_ = {};
+    ++clears_;
     ++version_;
 }
 
 void Screen::clear_to_size(int width, int height) {
     width_ = std::clamp(width, 1, largest_side);
     height_ = std::clamp(height, 1, largest_side);
-    cells_.assign(static_cast<std::size_t>(width_ * height_), Cell{' ', attribute_});
-    cursor_ = {};
-    ++version_;
+    cells_.resize(static_cast<std::size_t>(width_ * height_));
+    clear();
 }
 
 void Screen::place(unsigned char byte) {

@@ -6,7 +6,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
-#include <utility>
+#include <vector>
 
 #include "console/device.hpp"
 #include "console/key_event.hpp"
@@ -14,13 +14,6 @@
 #include "console/terminal/key_decoder.hpp"
 
 namespace console::terminal {
-
-// Something else a key wait answers while it goes on: when `fd` turns readable, `handle` runs
-// and the wait goes on. The PC programs repaint a resized terminal this way.
-struct WaitWake {
-    int fd = -1;
-    std::function<void()> handle;
-};
 
 // Reads key presses from a terminal already in raw mode. The descriptor stays the caller's.
 class TerminalKeyReader {
@@ -34,7 +27,9 @@ public:
     std::optional<KeyEvent> typed_event();
     // True once the terminal has no more input and every key typed before that was taken.
     bool ended() const { return ended_ && decoded_.empty(); }
-    void wake_with(WaitWake wake) { wake_ = std::move(wake); }
+    // While a key is awaited, a readable fd wakes the wait and calls on_wake, which has to
+    // take what made it readable; then the wait goes on. Each call adds one such fd.
+    void wake_on(int fd, std::function<void()> on_wake);
 
 private:
     // Reads what the terminal has and decodes it, waiting for the rest of a key sequence.
@@ -43,10 +38,14 @@ private:
     std::optional<KeyEvent> take_decoded();
 
     int fd_;
-    WaitWake wake_;
     KeyDecoder decoder_;
     std::deque<KeyEvent> decoded_;  // keys typed ahead, in order
     bool ended_ = false;
+    struct Wake {
+        int fd;
+        std::function<void()> on_wake;
+    };
+    std::vector<Wake> wakes_;
 };
 
 // The terminal's key presses as the PC key codes a program reads.
@@ -54,7 +53,7 @@ class TerminalKeys final : public KeySource {
 public:
     explicit TerminalKeys(int fd) : reader_(fd) {}
     int read_code() override;
-    void wake_with(WaitWake wake) { reader_.wake_with(std::move(wake)); }
+    TerminalKeyReader& reader() { return reader_; }
 
 private:
     TerminalKeyReader reader_;
@@ -67,11 +66,9 @@ class ByteKeys final : public KeySource {
 public:
     explicit ByteKeys(int fd) : fd_(fd) {}
     int read_code() override;
-    void wake_with(WaitWake wake) { wake_ = std::move(wake); }
 
 private:
     int fd_;
-    WaitWake wake_;
     bool ended_ = false;
 };
 

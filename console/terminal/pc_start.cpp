@@ -7,7 +7,6 @@
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <utility>
 
 #include "console/pc/console.hpp"
 #include "console/pc/stream.hpp"
@@ -30,22 +29,15 @@ struct PcTerminal {
     std::unique_ptr<TerminalDisplay> display;
     std::unique_ptr<PcConsole> console;
     std::optional<SignalWake> resized;
-    posix::FdStreamBuf error_stream{STDERR_FILENO, 0};
+    std::unique_ptr<std::streambuf> error_stream;
     std::streambuf* original_error_stream = nullptr;
     std::unique_ptr<std::streambuf> output_stream;
+    // The same buffer when standard output is a file or pipe.
+    posix::FdStreamBuf* output_file = nullptr;
     std::streambuf* original_output_stream = nullptr;
 };
 
 PcTerminal* running = nullptr;
-
-// A resized terminal shows the model again at once, cut at its new edges; the next clear takes
-// the new size.
-WaitWake repaint_on_resize() {
-    return {running->resized->fd(), [] {
-                running->resized->drain();
-                if (running->resized->take(SIGWINCH)) running->console->present();
-            }};
-}
 
 int find_display() {
     if (::isatty(STDOUT_FILENO)) return STDOUT_FILENO;
@@ -62,6 +54,28 @@ void finish() {
     if (running->output_stream) std::cout.rdbuf(running->original_output_stream);
 }
 
+// A key wait is where a stopped program is most often continued: the screen is repainted there
+// at once, not at the next key.
+void repaint_when_resumed(PcTerminal& terminal) {
+    auto& keys = static_cast<TerminalKeys&>(*terminal.keys);
+    keys.reader().wake_on(terminal.session->resumed_fd(), [&terminal] {
+        if (!terminal.session->take_resumed()) return;
+        terminal.display->invalidate();
+        terminal.console->present();
+    });
+}
+
+// A resized terminal shows the model again at once, cut at its new edges; the next clear takes
+// the new size.
+void repaint_when_resized(PcTerminal& terminal) {
+    terminal.resized.emplace({SIGWINCH});
+    auto& keys = static_cast<TerminalKeys&>(*terminal.keys);
+    keys.reader().wake_on(terminal.resized->fd(), [&terminal] {
+        terminal.resized->drain();
+        if (terminal.resized->take(SIGWINCH)) terminal.console->present();
+    });
+}
+
 constexpr std::size_t file_buffer_size = 4096;
 
 }  // namespace
@@ -71,16 +85,10 @@ void start_pc_terminal() {
     running = &terminal;
     const bool keyboard_is_terminal = ::isatty(STDIN_FILENO) != 0;
     terminal.display_fd = find_display();
-    if (terminal.display_fd >= 0) terminal.resized.emplace({SIGWINCH});
-    const WaitWake wake = terminal.resized ? repaint_on_resize() : WaitWake{};
     if (keyboard_is_terminal) {
-        auto keys = std::make_unique<TerminalKeys>(STDIN_FILENO);
-        keys->wake_with(wake);
-        terminal.keys = std::move(keys);
+        terminal.keys = std::make_unique<TerminalKeys>(STDIN_FILENO);
     } else {
-        auto keys = std::make_unique<ByteKeys>(STDIN_FILENO);
-        keys->wake_with(wake);
-        terminal.keys = std::move(keys);
+        terminal.keys = std::make_unique<ByteKeys>(STDIN_FILENO);
     }
     terminal.session = std::make_unique<TerminalSession>(keyboard_is_terminal ? STDIN_FILENO : -1,
                                                          terminal.display_fd);
@@ -88,13 +96,24 @@ void start_pc_terminal() {
         terminal.display_fd >= 0 ? terminal_size(terminal.display_fd) : std::pair{80, 25};
     terminal.screen = std::make_unique<Screen>(columns, rows, light_grey_on_black);
     if (terminal.display_fd >= 0) {
-        terminal.display =
-            std::make_unique<TerminalDisplay>(terminal.display_fd, TerminalProfile::from_environment());
+        terminal.display = std::make_unique<TerminalDisplay>(
+            terminal.display_fd, TerminalProfile::from_environment(), terminal.session.get());
     }
     terminal.console =
         std::make_unique<PcConsole>(*terminal.screen, *terminal.keys, terminal.display.get());
+    if (keyboard_is_terminal && terminal.display) {
+        repaint_when_resumed(terminal);
+        repaint_when_resized(terminal);
+    }
     use_pc_console(*terminal.console);
-    terminal.original_error_stream = std::cerr.rdbuf(&terminal.error_stream);
+    // An error stream on the screen's terminal reaches it through the console device, as every
+    // other output does; one elsewhere gets the bytes as written.
+    if (terminal.display && ::isatty(STDERR_FILENO)) {
+        terminal.error_stream = std::make_unique<ConsoleDeviceBuf>(*terminal.console);
+    } else {
+        terminal.error_stream = std::make_unique<posix::FdStreamBuf>(STDERR_FILENO, 0);
+    }
+    terminal.original_error_stream = std::cerr.rdbuf(terminal.error_stream.get());
     std::atexit(finish);
 }
 
@@ -103,9 +122,16 @@ void bind_standard_output() {
         running->output_stream = std::make_unique<ConsoleDeviceBuf>(*running->console);
         std::cout.setf(std::ios::unitbuf);
     } else {
-        running->output_stream = std::make_unique<posix::FdStreamBuf>(STDOUT_FILENO, file_buffer_size);
+        auto file = std::make_unique<posix::FdStreamBuf>(STDOUT_FILENO, file_buffer_size);
+        running->output_file = file.get();
+        running->output_stream = std::move(file);
     }
     running->original_output_stream = std::cout.rdbuf(running->output_stream.get());
+}
+
+int standard_output_error() {
+    std::cout.flush();
+    return running->output_file != nullptr ? running->output_file->first_error() : 0;
 }
 
 }  // namespace console::terminal
