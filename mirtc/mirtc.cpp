@@ -28,7 +28,8 @@ constexpr program::ProgramText text{
     "code page 437",
     "Keys: any key at the prompt shows the next page; Escape ends the run, and so does the "
     "end of the keyboard's input (the end of piped keys).",
-    "",
+    "1 also when a write to standard output failed (a reader that stopped reading is not a "
+    "failure)",
 };
 
 constexpr std::int16_t lines_per_page = 24;

@@ -22,9 +22,12 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/portable/verse_samples.hpp"
 #include "tests/support/poll_until.hpp"
 #include "tests/support/pty_session.hpp"
 #include "tests/support/scratch_directory.hpp"
+#include "tests/support/terminal_bytes.hpp"
+#include "tests/support/unopenable_verse.hpp"
 
 namespace {
 
@@ -32,9 +35,11 @@ using testing_support::PtyOptions;
 using testing_support::PtySession;
 using testing_support::ScratchDirectory;
 using testing_support::TerminalScreen;
+using testing_support::alt_f4;
+using testing_support::last_colour_code;
+using testing_support::numbered_verse;
 
 constexpr std::string_view escape = "\033";
-constexpr std::string_view alt_f4 = "\033[1;3S";  // what xterm sends
 constexpr std::chrono::milliseconds still_running(150);
 
 // What sets the programs apart in these cases.
@@ -64,14 +69,6 @@ const Program programs[] = {
      .zero_byte_ends_line = false,
      .read_error_report = true},
 };
-
-// Lines of ten characters with CR LF line ends, which both readers take as lines: the indent is
-// 35 and a page row reads "<35 spaces>verse NNNN".
-std::string numbered_verse(int count) {
-    std::string text;
-    for (int i = 1; i <= count; ++i) text += "verse " + std::to_string(1000 + i) + "\r\n";
-    return text;
-}
 
 const std::string indent_of_ten(35, ' ');
 
@@ -124,17 +121,6 @@ bool next_page(PtySession& session, std::string_view key) {
     });
 }
 
-// The last SGR sequence in a terminal's input.
-std::string last_colour_code(const std::string& output) {
-    std::string last;
-    for (std::size_t at = output.find("\033["); at != std::string::npos;
-         at = output.find("\033[", at + 1)) {
-        const std::size_t end = output.find_first_not_of("0123456789;", at + 2);
-        if (end != std::string::npos && output[end] == 'm') last = output.substr(at, end - at + 1);
-    }
-    return last;
-}
-
 std::optional<int> Hostile::end_run(PtySession& session) const {
     session.send(escape);
     if (program().window) {
@@ -171,19 +157,7 @@ void Hostile::expect_terminal_given_back(const PtySession& session, bool window_
 // Verse files that cannot be read, or are not verse
 
 TEST_P(Hostile, AVerseFileThatCannotBeOpenedIsReportedAndEndsWithStatus1) {
-    struct Case {
-        const char* label;
-        void (*make)(const ScratchDirectory&);
-    };
-    const Case cases[] = {
-        {"missing", [](const ScratchDirectory&) {}},
-        {"a directory named mirt.dta",
-         [](const ScratchDirectory& d) { ::mkdir((d.path() + "/mirt.dta").c_str(), 0755); }},
-        // A link to itself fails to open for every user, root included.
-        {"a symbolic link to itself",
-         [](const ScratchDirectory& d) { ::symlink("mirt.dta", (d.path() + "/mirt.dta").c_str()); }},
-    };
-    for (const Case& c : cases) {
+    for (const testing_support::UnopenableVerse& c : testing_support::unopenable_verse_files()) {
         SCOPED_TRACE(c.label);
         ScratchDirectory directory;
         c.make(directory);
@@ -234,7 +208,7 @@ TEST_P(Hostile, FilesWithoutALineShowPagesOfBlankRows) {
         std::string bytes;
     } cases[] = {
         {"empty", ""},
-        {"Ctrl-Z first", "\032" + numbered_verse(3)},
+        {"Ctrl-Z first", "\032" + numbered_verse(3, "\r\n")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -282,7 +256,7 @@ TEST_P(Hostile, AFifoNamedMirtDtaNeverHoldsTheProgramBeforeItsFirstPage) {
             const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
             writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
             ASSERT_GE(writer, 0);
-            const std::string verse = numbered_verse(150);
+            const std::string verse = numbered_verse(150, "\r\n");
             ASSERT_EQ(::write(writer, verse.data(), verse.size()),
                       static_cast<ssize_t>(verse.size()));
             ::close(reader);
@@ -324,7 +298,7 @@ TEST_P(Hostile, ANamedDisplayThatDoesNotAnswerLeavesTheWindowInTheTerminal) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         ScratchDirectory directory;
-        directory.write("mirt.dta", numbered_verse(3));
+        directory.write("mirt.dta", numbered_verse(3, "\r\n"));
         PtyOptions settings = options(directory);
         settings.environment = c.environment;
         // SDL looks for the session bus while it starts; where none runs, the bus library keeps
@@ -413,7 +387,7 @@ std::optional<long long> bytes_read_by(pid_t pid) {
 
 TEST_P(Hostile, AGigabyteFileIsReadNoFurtherThanTheStoreTakes) {
     ScratchDirectory directory;
-    const std::string path = directory.write("mirt.dta", numbered_verse(150));
+    const std::string path = directory.write("mirt.dta", numbered_verse(150, "\r\n"));
     ASSERT_EQ(::truncate(path.c_str(), 1LL << 30), 0);  // sparse: a gigabyte of zero bytes behind
     PtySession session(options(directory));
     ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
@@ -528,7 +502,7 @@ TEST_P(Hostile, AProgramPathWithTerminalCommandsCommandsNothing) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         ScratchDirectory directory;
-        directory.write("mirt.dta", numbered_verse(98));
+        directory.write("mirt.dta", numbered_verse(98, "\r\n"));
         const std::filesystem::path hostile_directory =
             std::filesystem::path(directory.path()) / c.folder;
         std::filesystem::create_directory(hostile_directory);
@@ -631,7 +605,7 @@ void expect_keys_answered_as_the_program_does(PtySession& session, bool window,
 
 TEST_P(Hostile, EveryCursorAndFunctionKeyAnswersOrIsIgnoredButNeverEndsTheRun) {
     ScratchDirectory directory;
-    directory.write("mirt.dta", numbered_verse(98));
+    directory.write("mirt.dta", numbered_verse(98, "\r\n"));
     PtySession session(options(directory));
     ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
     session.settle();
@@ -641,7 +615,7 @@ TEST_P(Hostile, EveryCursorAndFunctionKeyAnswersOrIsIgnoredButNeverEndsTheRun) {
 
 TEST_P(Hostile, AltCombinationsAnswerOrAreIgnoredButNeverEndTheRun) {
     ScratchDirectory directory;
-    directory.write("mirt.dta", numbered_verse(98));
+    directory.write("mirt.dta", numbered_verse(98, "\r\n"));
     PtySession session(options(directory));
     ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
     session.settle();
@@ -651,7 +625,7 @@ TEST_P(Hostile, AltCombinationsAnswerOrAreIgnoredButNeverEndTheRun) {
 
 TEST_P(Hostile, AThousandKeysTypedAheadAreTakenInTurn) {
     ScratchDirectory directory;
-    directory.write("mirt.dta", numbered_verse(98));
+    directory.write("mirt.dta", numbered_verse(98, "\r\n"));
     std::string keys;
     for (int i = 0; i < 999; ++i) keys += "x 7\r"[i % 4];
     keys += escape;
@@ -677,7 +651,7 @@ TEST_P(Hostile, AThousandKeysTypedAheadAreTakenInTurn) {
 
 TEST_P(Hostile, ATerminalThatHangsUpMidPageEndsTheRun) {
     ScratchDirectory directory;
-    directory.write("mirt.dta", numbered_verse(98));
+    directory.write("mirt.dta", numbered_verse(98, "\r\n"));
     PtySession session(options(directory));
     ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
     session.send("x");  // the next page is being written when the terminal goes
@@ -702,7 +676,7 @@ TEST_P(Hostile, EndingSignalsGiveTheTerminalBack) {
     for (const int number : ending_signals()) {
         SCOPED_TRACE(testing::Message() << number << " " << strsignal(number));
         ScratchDirectory directory;
-        directory.write("mirt.dta", numbered_verse(98));
+        directory.write("mirt.dta", numbered_verse(98, "\r\n"));
         PtySession session(options(directory));
         ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
         session.signal(number);
@@ -746,7 +720,7 @@ constexpr std::string_view shell_text = "[1]+  Stopped   shell text\r\n$ fg\r\n"
 
 TEST_P(Hostile, StoppedAndContinuedItTakesTheTerminalAgainAndRepaintsThePage) {
     ScratchDirectory directory;
-    directory.write("mirt.dta", numbered_verse(98));
+    directory.write("mirt.dta", numbered_verse(98, "\r\n"));
     PtySession session(options(directory));
     ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
     session.settle();
@@ -770,7 +744,7 @@ TEST_P(Hostile, StoppedAndContinuedItTakesTheTerminalAgainAndRepaintsThePage) {
 // discards the stop: the run goes on, with the terminal still the program's.
 TEST_P(Hostile, AStopThatNoShellCouldContinueLeavesTheRunGoing) {
     ScratchDirectory directory;
-    directory.write("mirt.dta", numbered_verse(98));
+    directory.write("mirt.dta", numbered_verse(98, "\r\n"));
     PtySession session(options(directory));
     ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
     session.signal(SIGTSTP);
@@ -804,7 +778,7 @@ bool is_stopped(pid_t pid) {
 // stopped by SIGTSTP, brought back with fg.
 TEST_P(Hostile, InAShellItStopsWithTheTerminalGivenBackAndComesBackWithFg) {
     ScratchDirectory directory;
-    directory.write("mirt.dta", numbered_verse(98));
+    directory.write("mirt.dta", numbered_verse(98, "\r\n"));
     PtyOptions shell = options(directory);
     shell.program = "/bin/bash";
     shell.arguments = {"--norc", "--noprofile", "-i"};

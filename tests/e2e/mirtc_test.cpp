@@ -12,22 +12,17 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/portable/verse_samples.hpp"
 #include "tests/support/pty_session.hpp"
 #include "tests/support/scratch_directory.hpp"
 
 namespace {
 
+using testing_support::numbered_verse;
 using testing_support::PtyOptions;
 using testing_support::PtySession;
 using testing_support::ScratchDirectory;
 using testing_support::TerminalScreen;
-
-// Lines all ten characters wide, so every written line is "<35 spaces>verse NNNN".
-std::string numbered_verse(int count) {
-    std::string text;
-    for (int i = 1; i <= count; ++i) text += "verse " + std::to_string(1000 + i) + "\n";
-    return text;
-}
 
 struct BatchRun {
     std::optional<int> status;

@@ -15,10 +15,13 @@
 #include <utility>
 #include <vector>
 
+#include "tests/portable/verse_samples.hpp"
 #include "tests/support/child_process.hpp"
 #include "tests/support/poll_until.hpp"
 #include "tests/support/pty_session.hpp"
 #include "tests/support/scratch_directory.hpp"
+#include "tests/support/terminal_bytes.hpp"
+#include "tests/support/unopenable_verse.hpp"
 
 namespace {
 
@@ -27,18 +30,11 @@ using testing_support::PtySession;
 using testing_support::Rgb;
 using testing_support::ScratchDirectory;
 using testing_support::TerminalScreen;
+using testing_support::alt_f4;
+using testing_support::numbered_verse;
 
 constexpr std::string_view escape = "\x1b";
 constexpr std::string_view ctrl_c = "\x03";
-// What xterm sends for Alt+F4.
-constexpr std::string_view alt_f4 = "\x1b[1;3S";
-
-// 98 distinct lines of 10 characters: pages differ, and the indentation is 35.
-std::string many_lines() {
-    std::string text;
-    for (int i = 1; i <= 98; ++i) text += "verse " + std::to_string(1000 + i) + "\n";
-    return text;
-}
 
 // One stored line: every row of every page is that line. It ends in a bell, which the window
 // rings and does not show, so every page rings once a row and the bells count the pages drawn.
@@ -109,7 +105,7 @@ void expect_terminal_given_back(const PtySession& session) {
 
 TEST(Mirtcwin, ShowsPagesInTheWindowUntilEscapeThenStaysInactiveUntilClosed) {
     ScratchDirectory directory;
-    directory.write("mirt.dta", many_lines());
+    directory.write("mirt.dta", numbered_verse(98));
     PtySession session(options_in(directory));
     ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
     EXPECT_EQ(session.screen().title(), program_path());
@@ -181,7 +177,7 @@ TEST(Mirtcwin, APlainKeyClosesTheInactiveWindowInATerminal) {
 
 TEST(Mirtcwin, CtrlCEndsTheRunWith255AndLeavesTheWindowInactiveUntilClosed) {
     ScratchDirectory directory;
-    directory.write("mirt.dta", many_lines());
+    directory.write("mirt.dta", numbered_verse(98));
     PtySession session(options_in(directory));
     ASSERT_TRUE(session.wait_until(shows_prompt));
     session.settle();
@@ -210,16 +206,7 @@ TEST(Mirtcwin, CtrlCEndsTheRunWith255AndLeavesTheWindowInactiveUntilClosed) {
 }
 
 TEST(Mirtcwin, AVerseFileThatCannotBeOpenedIsReportedInTheWindow) {
-    struct Case {
-        const char* label;
-        void (*make)(const ScratchDirectory&);
-    };
-    const Case cases[] = {
-        {"missing", [](const ScratchDirectory&) {}},
-        {"a directory",
-         [](const ScratchDirectory& d) { ::mkdir((d.path() + "/mirt.dta").c_str(), 0755); }},
-    };
-    for (const Case& c : cases) {
+    for (const testing_support::UnopenableVerse& c : testing_support::unopenable_verse_files()) {
         SCOPED_TRACE(c.label);
         ScratchDirectory directory;
         c.make(directory);
@@ -258,7 +245,7 @@ TEST(Mirtcwin, AHangUpClosesTheWindow) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         ScratchDirectory directory;
-        directory.write("mirt.dta", many_lines());
+        directory.write("mirt.dta", numbered_verse(98));
         PtySession session(options_in(directory));
         ASSERT_TRUE(session.wait_until(shows_prompt));
         if (!c.before.empty()) {
@@ -272,7 +259,7 @@ TEST(Mirtcwin, AHangUpClosesTheWindow) {
 
 TEST(Mirtcwin, AlsoASignalGivesTheTerminalBack) {
     ScratchDirectory directory;
-    directory.write("mirt.dta", many_lines());
+    directory.write("mirt.dta", numbered_verse(98));
     PtySession session(options_in(directory));
     ASSERT_TRUE(session.wait_until(shows_prompt));
     session.signal(SIGTERM);
@@ -419,7 +406,7 @@ Finished run_without_terminal(const ScratchDirectory& directory) {
 // its window in the terminal.
 TEST(Mirtcwin, ADesktopModuleBuiltForAnotherLayoutIsNeverEntered) {
     ScratchDirectory directory;
-    directory.write("mirt.dta", many_lines());
+    directory.write("mirt.dta", numbered_verse(98));
     const std::filesystem::path root(directory.path());
     std::filesystem::create_directories(root / "bin");
     std::filesystem::create_directories(root / "lib" / "mirt");
@@ -451,7 +438,7 @@ TEST(Mirtcwin, ADesktopModuleBuiltForAnotherLayoutIsNeverEntered) {
 
 TEST(Mirtcwin, WithoutADisplayOrATerminalItSaysSoAndEndsWithStatus1) {
     ScratchDirectory directory;
-    directory.write("mirt.dta", many_lines());
+    directory.write("mirt.dta", numbered_verse(98));
     const Finished finished = run_without_terminal(directory);
     EXPECT_EQ(finished.status, 1);
     EXPECT_EQ(finished.error_output, "mirtcwin: no display and no terminal for the text window\n");
@@ -466,7 +453,7 @@ TEST(TextWindowPrograms, WithoutADisplayOrATerminalTheMessageNamesTheProgramClea
             SCOPED_TRACE(testing::Message()
                          << program << " started as " << testing::PrintToString(given));
             ScratchDirectory directory;
-            directory.write("mirt.dta", many_lines());
+            directory.write("mirt.dta", numbered_verse(98));
             testing_support::ChildOptions options;
             options.command = {"/bin/bash", "-c", "exec -a \"$1\" \"$0\"",
                                testing_support::build_path(program), given};

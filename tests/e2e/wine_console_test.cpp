@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/portable/verse_samples.hpp"
 #include "tests/support/pty_session.hpp"
 #include "tests/support/scratch_directory.hpp"
 
 namespace {
 
 using namespace std::chrono_literals;
+using testing_support::numbered_verse;
 using testing_support::PtyOptions;
 using testing_support::PtySession;
 using testing_support::Rgb;
@@ -23,13 +25,6 @@ using testing_support::TerminalScreen;
 // Wine may have to start its services for the first program of a run.
 constexpr auto start_wait = 60s;
 constexpr auto wait = 20s;
-
-// Lines all ten characters wide: every written line is "<35 spaces>verse NNNN".
-std::string numbered_verse() {
-    std::string text;
-    for (int i = 1; i <= 98; ++i) text += "verse " + std::to_string(1000 + i) + "\r\n";
-    return text;
-}
 
 PtyOptions wine_run(const ScratchDirectory& directory, const std::string& program) {
     PtyOptions options;
@@ -130,7 +125,7 @@ const std::vector<TypedKey> keys_that_page_on = {
 
 TEST(WineMirtcolor, ColouredPagesAnswerEveryKeyUntilEscape) {
     ScratchDirectory directory;
-    directory.write("mirt.dta", numbered_verse());
+    directory.write("mirt.dta", numbered_verse(98, "\r\n"));
     PtySession session(wine_run(directory, "mirtcolor"));
     ASSERT_TRUE(session.wait_until(shows_prompt, start_wait)) << session.screen().dump();
     session.settle();
@@ -187,7 +182,7 @@ std::size_t count_of(const std::string& text, const std::string& part) {
 // one more page, so a key read twice (or a Ctrl+C seen both as a key and as a signal) shows.
 TEST(WineMirtc, EveryKeyTypedOnTheConsoleShowsExactlyOnePage) {
     ScratchDirectory directory;
-    directory.write("mirt.dta", numbered_verse());
+    directory.write("mirt.dta", numbered_verse(98, "\r\n"));
     PtyOptions options = wine_run(directory, "mirtc");
     options.stdout_to_file = true;
     options.stdout_path = directory.path() + "/pages.txt";
@@ -235,7 +230,7 @@ TEST(WineMirtc, BatchWritesOnePageForEveryKeyUpToEscape) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         ScratchDirectory directory;
-        directory.write("mirt.dta", numbered_verse());
+        directory.write("mirt.dta", numbered_verse(98, "\r\n"));
         PtyOptions options = wine_run(directory, "mirtc");
         options.stdin_from_pipe = true;
         options.stdin_bytes = c.keys;
@@ -247,12 +242,33 @@ TEST(WineMirtc, BatchWritesOnePageForEveryKeyUpToEscape) {
     }
 }
 
+// With the keys piped in and the pages in a file, the console is still there (CONOUT$): every
+// page's clear acts on it, so what stood on the terminal before the program is gone, and the
+// cursor is home.
+TEST(WineMirtc, TheClearsOfABatchRunActOnTheConsole) {
+    ScratchDirectory directory;
+    directory.write("mirt.dta", numbered_verse(98, "\r\n"));
+    PtyOptions options = wine_run(directory, "mirtc");
+    options.arguments.insert(options.arguments.begin(),
+                             {"-c", "printf 'before the program\\n' >&2; exec \"$0\" \"$@\"",
+                              options.program});
+    options.program = "/bin/sh";
+    options.stdin_from_pipe = true;
+    options.stdin_bytes = "a\x1b";
+    options.stdout_to_file = true;
+    options.stdout_path = directory.path() + "/pages.txt";
+    PtySession session(options);
+    EXPECT_EQ(session.wait_exit(start_wait), 0);
+    expect_pages(directory.read("pages.txt"), 2);
+    expect_blank_screen_at_home(session.screen(), false);
+}
+
 // The operand reaches the program whole through the wide command line, whatever characters the
 // name has, and the program opens the file by that name.
 TEST(WineMirtc, AVerseFileNamedInAnyCharactersIsRead) {
     ScratchDirectory directory;
     const std::string name = "vers \xc3\xa9t\xc3\xa9 \xe2\x82\xac \xe4\xb8\xad.dta";
-    directory.write(name, numbered_verse());
+    directory.write(name, numbered_verse(98, "\r\n"));
     PtyOptions options = wine_run(directory, "mirtc");
     options.arguments.push_back(name);
     options.environment = {{"LC_ALL", "C.UTF-8"}};
@@ -267,7 +283,7 @@ TEST(WineMirtc, AVerseFileNamedInAnyCharactersIsRead) {
 
 TEST(WineMirtc, PagesFillTheConsoleInItsOwnColours) {
     ScratchDirectory directory;
-    directory.write("mirt.dta", numbered_verse());
+    directory.write("mirt.dta", numbered_verse(98, "\r\n"));
     PtySession session(wine_run(directory, "mirtc"));
     ASSERT_TRUE(session.wait_until(shows_prompt, start_wait)) << session.screen().dump();
     for (const char* key : {"\x1b[B", "\x03"}) {
