@@ -158,7 +158,7 @@ TEST(Mirtcwin, APlainKeyClosesTheInactiveWindowInATerminal) {
     for (const std::string_view closing : {escape, std::string_view("\r"), std::string_view("q")}) {
         SCOPED_TRACE(testing::PrintToString(std::string(closing)));
         ScratchDirectory directory;
-        directory.write("mirt.dta", many_lines());
+        directory.write("mirt.dta", numbered_verse(98));
         PtySession session(options_in(directory, 80, 30));
         ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
         EXPECT_EQ(session.screen().row_text(25), "");

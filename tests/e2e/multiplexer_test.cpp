@@ -135,7 +135,7 @@ TEST_P(InMultiplexer, AnAsciiLocaleGetsPlainCharactersThatCommandNothing) {
 // says.
 TEST_P(InMultiplexer, AnInactiveTextWindowClosesOnAPlainKey) {
     ScratchDirectory directory;
-    directory.write("mirt.dta", many_lines());
+    directory.write("mirt.dta", numbered_verse(98));
     PtyOptions inside = program_in("mirtcwin", directory);
     inside.rows = 26;
     MultiplexerRun run(GetParam(), inside);
