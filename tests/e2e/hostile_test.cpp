@@ -31,6 +31,7 @@
 
 namespace {
 
+using testing_support::last_sent_is;
 using testing_support::PtyOptions;
 using testing_support::PtySession;
 using testing_support::ScratchDirectory;
@@ -55,19 +56,21 @@ struct Program {
     // A read that fails after the open: the shared reader keeps the lines read so far, winmirt
     // reports a runtime error with the error number as its status.
     bool read_error_report = false;
+    int lines_per_page = 25;
 };
 
 // One line per built program.
 const Program programs[] = {
     {.name = "mirtcolor"},
-    {.name = "mirtc"},
+    {.name = "mirtc", .lines_per_page = 24},
     {.name = "mirtcwin", .window = true},
     {.name = "winmirt",
      .window = true,
      .open_failure = "File not found",
      .key_after_open_failure = false,
      .zero_byte_ends_line = false,
-     .read_error_report = true},
+     .read_error_report = true,
+     .lines_per_page = 24},
 };
 
 const std::string indent_of_ten(35, ' ');
@@ -142,7 +145,7 @@ void Hostile::expect_terminal_given_back(const PtySession& session, bool window_
     EXPECT_TRUE(screen.cursor_visible());
     const std::string& output = session.output();
     if (output.find("\033[?7l") != std::string::npos) {
-        EXPECT_GT(output.rfind("\033[?7h"), output.rfind("\033[?7l")) << "auto-wrap back on";
+        EXPECT_TRUE(last_sent_is(output, "\033[?7h", "\033[?7l")) << "auto-wrap back on";
     }
     const std::string colours = last_colour_code(output);
     EXPECT_TRUE(colours.empty() || colours == "\033[0m") << "colours reset last";
@@ -464,8 +467,8 @@ TEST_P(Hostile, TerminalCommandsInVerseLinesAreShownNotObeyed) {
         EXPECT_EQ(session.output().find(line.substr(1)), std::string::npos)
             << testing::PrintToString(line) << " went out raw";
     }
-    // No answer of the terminal came back as keys: the page stays, the program waits.
-    EXPECT_FALSE(session.wait_exit(still_running).has_value());
+    // The terminal never answered: nothing came back that the program would take as keys.
+    EXPECT_EQ(session.replies(), "");
     EXPECT_EQ(session.screen().dump(), page);
     EXPECT_EQ(end_run(session), 0);
     expect_terminal_given_back(session);
@@ -625,7 +628,8 @@ TEST_P(Hostile, AltCombinationsAnswerOrAreIgnoredButNeverEndTheRun) {
 
 TEST_P(Hostile, AThousandKeysTypedAheadAreTakenInTurn) {
     ScratchDirectory directory;
-    directory.write("mirt.dta", numbered_verse(98, "\r\n"));
+    // One line that ends in a bell, which rings and shows nothing: the bells count the pages.
+    directory.write("mirt.dta", "ring\a\r\n");
     std::string keys;
     for (int i = 0; i < 999; ++i) keys += "x 7\r"[i % 4];
     keys += escape;
@@ -637,11 +641,18 @@ TEST_P(Hostile, AThousandKeysTypedAheadAreTakenInTurn) {
     session.send(keys);
     if (program().window) {
         // The window holds 64 characters; the others, the Escape among them, are dropped, and
-        // the program waits at the prompt of its last page.
-        ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
-        session.settle();
+        // the program waits at the prompt of its last page: one more key brings one more page.
+        const int pages_per_key = program().lines_per_page;
+        ASSERT_TRUE(session.wait_until([&](const TerminalScreen& screen) {
+            return screen.bells() >= 65 * pages_per_key && shows_prompt(screen);
+        })) << session.screen().bells();
+        session.send("x");
+        ASSERT_TRUE(session.wait_until([&](const TerminalScreen& screen) {
+            return screen.bells() >= 66 * pages_per_key && shows_prompt(screen);
+        })) << session.screen().bells();
         EXPECT_FALSE(is_inactive(session.screen()));
         EXPECT_EQ(end_run(session), 0);
+        EXPECT_EQ(session.screen().bells(), 66 * pages_per_key) << "no page after the Escape";
     } else {
         EXPECT_EQ(session.wait_exit(std::chrono::seconds(30)), 0)
             << "every key answered a page, the Escape ended the run";
@@ -697,9 +708,7 @@ bool terminal_taken(const PtySession& session) {
     const termios modes = session.terminal_modes();
     const std::string& output = session.output();
     return (modes.c_lflag & (ECHO | ICANON | ISIG)) == 0 &&
-           output.rfind("\033[?7l") != std::string::npos &&
-           (output.rfind("\033[?7h") == std::string::npos ||
-            output.rfind("\033[?7h") < output.rfind("\033[?7l"));
+           last_sent_is(output, "\033[?7l", "\033[?7h");
 }
 
 // Every row of the page a verse line, the prompt below them, nothing else on the screen.
@@ -740,8 +749,9 @@ TEST_P(Hostile, StoppedAndContinuedItTakesTheTerminalAgainAndRepaintsThePage) {
     expect_terminal_given_back(session);
 }
 
-// Here no shell could continue a stopped program (its process group is orphaned), so the system
-// discards the stop: the run goes on, with the terminal still the program's.
+// Here no shell could continue a stopped program (it runs in a session of its own, its process
+// group orphaned), so the system discards the stop: the run goes on, with the terminal still the
+// program's.
 TEST_P(Hostile, AStopThatNoShellCouldContinueLeavesTheRunGoing) {
     ScratchDirectory directory;
     directory.write("mirt.dta", numbered_verse(98, "\r\n"));
@@ -798,10 +808,10 @@ TEST_P(Hostile, InAShellItStopsWithTheTerminalGivenBackAndComesBackWithFg) {
     ASSERT_TRUE(session.wait_for_condition([&] { return is_stopped(job); }));
     ASSERT_TRUE(session.wait_for_text("Stopped")) << session.screen().dump();
     const std::string& output = session.output();
-    EXPECT_GT(output.rfind("\033[?7h"), output.rfind("\033[?7l")) << "auto-wrap back on";
+    EXPECT_TRUE(last_sent_is(output, "\033[?7h", "\033[?7l")) << "auto-wrap back on";
     EXPECT_TRUE(session.screen().cursor_visible());
     if (program().window) {
-        EXPECT_GT(output.rfind("\033[?1049l"), output.rfind("\033[?1049h")) << "own screen";
+        EXPECT_TRUE(last_sent_is(output, "\033[?1049l", "\033[?1049h")) << "own screen";
         EXPECT_EQ(session.screen().title(), "") << "the title the terminal had";
     }
 

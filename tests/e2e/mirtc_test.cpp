@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -234,6 +235,21 @@ TEST(MirtcOutput, AFailedWriteIsReportedAtTheEndAndABrokenPipeIsNot) {
         }
         EXPECT_EQ(shown, c.message.empty() ? "" : c.message + "\n") << session.screen().dump();
     }
+}
+
+// Pages redirected into a file under a file-size limit, as a shell's ulimit sets it: the first
+// page passes the limit and the signal that brings ends the run, with the terminal put back.
+TEST(MirtcOutput, AFileSizeLimitEndsTheRunByItsSignalWithTheTerminalGivenBack) {
+    ScratchDirectory directory;
+    directory.write("mirt.dta", numbered_verse(98));
+    PtyOptions options = terminal_run(directory);
+    options.arguments = {"-c", "ulimit -f 1; exec \"$0\" > pages.txt", options.program};
+    options.program = "/bin/sh";
+    PtySession session(options);
+    EXPECT_EQ(session.wait_exit(), 128 + SIGXFSZ);
+    EXPECT_TRUE(testing_support::modes_given_back(session));
+    EXPECT_TRUE(testing_support::last_sent_is(session.output(), "\x1b[?7h", "\x1b[?7l"))
+        << "auto-wrap back on";
 }
 
 }  // namespace

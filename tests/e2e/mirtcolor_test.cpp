@@ -138,7 +138,12 @@ TEST(Mirtcolor, AFunctionKeyWhoseSecondCodeIsNotEscapePagesOn) {
             return session.output().size() > before && shows_prompt(screen);
         }));
     }
-    EXPECT_FALSE(session.wait_exit(std::chrono::milliseconds(200)).has_value());
+    // The run goes on: one more key brings one more page, and Escape ends it.
+    const std::size_t before = session.output().size();
+    session.send("x");
+    ASSERT_TRUE(session.wait_until([&](const TerminalScreen& screen) {
+        return session.output().size() > before && shows_prompt(screen);
+    }));
     session.send("\x1b");
     EXPECT_EQ(session.wait_exit(), 0);
 }
@@ -179,7 +184,8 @@ TEST(Mirtcolor, SignalsLeaveTheTerminalAsItWas) {
         EXPECT_EQ(now.c_oflag, before.c_oflag);
         EXPECT_TRUE(session.screen().cursor_visible());
         const std::string& output = session.output();
-        EXPECT_GT(output.rfind("\x1b[?7h"), output.rfind("\x1b[?7l")) << "auto-wrap back on";
+        EXPECT_TRUE(testing_support::last_sent_is(output, "\x1b[?7h", "\x1b[?7l"))
+            << "auto-wrap back on";
         EXPECT_EQ(last_colour_code(output), "\x1b[0m") << "colours reset last";
     }
 }

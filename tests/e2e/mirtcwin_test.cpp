@@ -1,13 +1,10 @@
 // mirtcwin as a user meets it in a terminal without a desktop: the terminal stands in for the
 // text window, with the window's title, its pages, its keys and its inactive end.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -97,7 +94,8 @@ void expect_terminal_given_back(const PtySession& session) {
     EXPECT_EQ(screen.title(), "") << "the title the terminal had";
     EXPECT_TRUE(screen.cursor_visible());
     const std::string& output = session.output();
-    EXPECT_GT(output.rfind("\x1b[?7h"), output.rfind("\x1b[?7l")) << "auto-wrap back on";
+    EXPECT_TRUE(testing_support::last_sent_is(output, "\x1b[?7h", "\x1b[?7l"))
+        << "auto-wrap back on";
     for (int row = 0; row < screen.rows(); ++row) {
         EXPECT_EQ(screen.row_text(row), "") << "row " << row << ": the window is gone";
     }
@@ -363,42 +361,14 @@ TEST(Mirtcwin, AResizedTerminalShowsTheWindowAtItsNewSizeWhileAKeyIsAwaited) {
         << session.screen().dump();
 }
 
-struct Finished {
-    int status = -1;
-    std::string error_output;
-};
-
-// Runs the program in a session of its own with /dev/null for its standard input and output:
-// no terminal at all, and no desktop either.
-Finished run_without_terminal(const ScratchDirectory& directory) {
-    std::array<int, 2> error_pipe{};
-    if (::pipe(error_pipe.data()) != 0) return {};
-    const std::string program = testing_support::build_path("mirtcwin");
-    char* const arguments[] = {const_cast<char*>(program.c_str()), nullptr};
-    char* const environment[] = {nullptr};
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::setsid();
-        const int nothing = ::open("/dev/null", O_RDWR);
-        ::dup2(nothing, STDIN_FILENO);
-        ::dup2(nothing, STDOUT_FILENO);
-        ::dup2(error_pipe[1], STDERR_FILENO);
-        if (::chdir(directory.path().c_str()) == 0)
-            ::execve(program.c_str(), arguments, environment);
-        ::_exit(127);
-    }
-    ::close(error_pipe[1]);
-    Finished finished;
-    std::array<char, 256> buffer;
-    ssize_t count = 0;
-    while ((count = ::read(error_pipe[0], buffer.data(), buffer.size())) > 0) {
-        finished.error_output.append(buffer.data(), static_cast<std::size_t>(count));
-    }
-    ::close(error_pipe[0]);
-    int wait_status = 0;
-    ::waitpid(child, &wait_status, 0);
-    finished.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
-    return finished;
+// Runs the program as a desktop would start it with no display: in a session of its own, with
+// no terminal at all.
+testing_support::ChildOptions without_terminal_or_display(const ScratchDirectory& directory) {
+    testing_support::ChildOptions options;
+    options.command = {testing_support::build_path("mirtcwin")};
+    options.working_directory = directory.path();
+    options.environment = {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}};
+    return options;
 }
 
 // A desktop module left beside the program by another build (here one whose entry points end
@@ -439,9 +409,9 @@ TEST(Mirtcwin, ADesktopModuleBuiltForAnotherLayoutIsNeverEntered) {
 TEST(Mirtcwin, WithoutADisplayOrATerminalItSaysSoAndEndsWithStatus1) {
     ScratchDirectory directory;
     directory.write("mirt.dta", numbered_verse(98));
-    const Finished finished = run_without_terminal(directory);
-    EXPECT_EQ(finished.status, 1);
-    EXPECT_EQ(finished.error_output, "mirtcwin: no display and no terminal for the text window\n");
+    testing_support::ChildProcess run(without_terminal_or_display(directory));
+    EXPECT_EQ(run.wait_exit(), 1);
+    EXPECT_EQ(run.error_output(), "mirtcwin: no display and no terminal for the text window\n");
 }
 
 // The message names the program by its file's own name, whatever name it was started under:
