@@ -74,8 +74,10 @@ TEST_P(InMultiplexer, MirtcolorPagesAreColouredToTheEdgesAndTheEndIsTheUsersScre
             return shows_prompt(screen) && screen.dump() != before;
         })) << terminal.screen().dump();
         terminal.settle();
+        // A page in light grey on black (one pair in 112) is in the terminal's own colours,
+        // every cell of it; any other page is in its PC colours, every cell of it.
         const TerminalCell text = terminal.screen().cell(35, 0);
-        EXPECT_FALSE(text.default_background);
+        EXPECT_EQ(text.default_background, text.default_foreground);
         EXPECT_EQ(first_cell_not_like(terminal.screen(), text), "");
     }
 
