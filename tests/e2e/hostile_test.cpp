@@ -31,6 +31,7 @@
 
 namespace {
 
+using testing_support::last_sent_is;
 using testing_support::PtyOptions;
 using testing_support::PtySession;
 using testing_support::ScratchDirectory;
@@ -144,7 +145,7 @@ void Hostile::expect_terminal_given_back(const PtySession& session, bool window_
     EXPECT_TRUE(screen.cursor_visible());
     const std::string& output = session.output();
     if (output.find("\033[?7l") != std::string::npos) {
-        EXPECT_GT(output.rfind("\033[?7h"), output.rfind("\033[?7l")) << "auto-wrap back on";
+        EXPECT_TRUE(last_sent_is(output, "\033[?7h", "\033[?7l")) << "auto-wrap back on";
     }
     const std::string colours = last_colour_code(output);
     EXPECT_TRUE(colours.empty() || colours == "\033[0m") << "colours reset last";
@@ -707,9 +708,7 @@ bool terminal_taken(const PtySession& session) {
     const termios modes = session.terminal_modes();
     const std::string& output = session.output();
     return (modes.c_lflag & (ECHO | ICANON | ISIG)) == 0 &&
-           output.rfind("\033[?7l") != std::string::npos &&
-           (output.rfind("\033[?7h") == std::string::npos ||
-            output.rfind("\033[?7h") < output.rfind("\033[?7l"));
+           last_sent_is(output, "\033[?7l", "\033[?7h");
 }
 
 // Every row of the page a verse line, the prompt below them, nothing else on the screen.
@@ -750,8 +749,9 @@ TEST_P(Hostile, StoppedAndContinuedItTakesTheTerminalAgainAndRepaintsThePage) {
     expect_terminal_given_back(session);
 }
 
-// Here no shell could continue a stopped program (its process group is orphaned), so the system
-// discards the stop: the run goes on, with the terminal still the program's.
+// Here no shell could continue a stopped program (it runs in a session of its own, its process
+// group orphaned), so the system discards the stop: the run goes on, with the terminal still the
+// program's.
 TEST_P(Hostile, AStopThatNoShellCouldContinueLeavesTheRunGoing) {
     ScratchDirectory directory;
     directory.write("mirt.dta", numbered_verse(98, "\r\n"));
@@ -808,10 +808,10 @@ TEST_P(Hostile, InAShellItStopsWithTheTerminalGivenBackAndComesBackWithFg) {
     ASSERT_TRUE(session.wait_for_condition([&] { return is_stopped(job); }));
     ASSERT_TRUE(session.wait_for_text("Stopped")) << session.screen().dump();
     const std::string& output = session.output();
-    EXPECT_GT(output.rfind("\033[?7h"), output.rfind("\033[?7l")) << "auto-wrap back on";
+    EXPECT_TRUE(last_sent_is(output, "\033[?7h", "\033[?7l")) << "auto-wrap back on";
     EXPECT_TRUE(session.screen().cursor_visible());
     if (program().window) {
-        EXPECT_GT(output.rfind("\033[?1049l"), output.rfind("\033[?1049h")) << "own screen";
+        EXPECT_TRUE(last_sent_is(output, "\033[?1049l", "\033[?1049h")) << "own screen";
         EXPECT_EQ(session.screen().title(), "") << "the title the terminal had";
     }
 

@@ -184,7 +184,8 @@ TEST(Mirtcolor, SignalsLeaveTheTerminalAsItWas) {
         EXPECT_EQ(now.c_oflag, before.c_oflag);
         EXPECT_TRUE(session.screen().cursor_visible());
         const std::string& output = session.output();
-        EXPECT_GT(output.rfind("\x1b[?7h"), output.rfind("\x1b[?7l")) << "auto-wrap back on";
+        EXPECT_TRUE(testing_support::last_sent_is(output, "\x1b[?7h", "\x1b[?7l"))
+            << "auto-wrap back on";
         EXPECT_EQ(last_colour_code(output), "\x1b[0m") << "colours reset last";
     }
 }

@@ -94,7 +94,8 @@ void expect_terminal_given_back(const PtySession& session) {
     EXPECT_EQ(screen.title(), "") << "the title the terminal had";
     EXPECT_TRUE(screen.cursor_visible());
     const std::string& output = session.output();
-    EXPECT_GT(output.rfind("\x1b[?7h"), output.rfind("\x1b[?7l")) << "auto-wrap back on";
+    EXPECT_TRUE(testing_support::last_sent_is(output, "\x1b[?7h", "\x1b[?7l"))
+        << "auto-wrap back on";
     for (int row = 0; row < screen.rows(); ++row) {
         EXPECT_EQ(screen.row_text(row), "") << "row " << row << ": the window is gone";
     }

@@ -9,12 +9,15 @@
 #include <vector>
 
 #include "tests/portable/verse_samples.hpp"
+#include "tests/support/batch_pages.hpp"
 #include "tests/support/pty_session.hpp"
 #include "tests/support/scratch_directory.hpp"
 
 namespace {
 
 using namespace std::chrono_literals;
+using testing_support::BatchKeys;
+using testing_support::expect_batch_pages;
 using testing_support::numbered_verse;
 using testing_support::PtyOptions;
 using testing_support::PtySession;
@@ -33,6 +36,16 @@ PtyOptions wine_run(const ScratchDirectory& directory, const std::string& progra
                          std::string(MIRT_WINDOWS_BUILD_DIR) + "/" + program + "/" + program +
                              ".exe"};
     options.working_directory = directory.path();
+    return options;
+}
+
+// Keys piped into standard input, the pages to pages.txt.
+PtyOptions batch_run(const ScratchDirectory& directory, PtyOptions options,
+                     const std::string& keys) {
+    options.stdin_from_pipe = true;
+    options.stdin_bytes = keys;
+    options.stdout_to_file = true;
+    options.stdout_path = directory.path() + "/pages.txt";
     return options;
 }
 
@@ -149,27 +162,6 @@ TEST(WineMirtcolor, ColouredPagesAnswerEveryKeyUntilEscape) {
     EXPECT_EQ(session.screen().cell(40, 12).foreground, TerminalScreen::pc_colour(7));
 }
 
-// The file a run of n pages writes: each page's 24 lines with CR LF, and each prompt in front of
-// the next page's first line; the last prompt ends the file.
-void expect_pages(const std::string& pages, int count) {
-    const std::string line = std::string(35, ' ') + "verse 1";
-    std::size_t at = 0;
-    for (int page = 0; page < count; ++page) {
-        for (int row = 0; row < 24; ++row) {
-            SCOPED_TRACE(testing::Message() << "page " << page << " line " << row);
-            if (page > 0 && row == 0) {
-                ASSERT_EQ(pages.compare(at, 5, "more?"), 0) << pages.substr(at, 60);
-                at += 5;
-            }
-            ASSERT_EQ(pages.compare(at, line.size(), line), 0) << pages.substr(at, 60);
-            at += line.size() + 3;
-            ASSERT_EQ(pages.compare(at, 2, "\r\n"), 0);
-            at += 2;
-        }
-    }
-    EXPECT_EQ(pages.substr(at), "more?");
-}
-
 std::size_t count_of(const std::string& text, const std::string& part) {
     std::size_t count = 0;
     for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
@@ -209,36 +201,17 @@ TEST(WineMirtc, EveryKeyTypedOnTheConsoleShowsExactlyOnePage) {
     }
     session.send("\x1b");
     ASSERT_EQ(session.wait_exit(wait), 0);
-    expect_pages(directory.read("pages.txt"), static_cast<int>(typed) + 1);
+    expect_batch_pages(directory.read("pages.txt"), static_cast<int>(typed) + 1);
 }
 
 TEST(WineMirtc, BatchWritesOnePageForEveryKeyUpToEscape) {
-    struct Case {
-        const char* label;
-        std::string keys;
-        int pages;
-    };
-    const Case cases[] = {
-        {"Escape at once", "\x1b", 1},
-        {"two keys then Escape", "ab\x1b", 3},
-        {"a two-code key counts once", std::string("\0\x48", 2) + "\x1b", 2},
-        {"0 then 27 ends the run", std::string("\0\x1b", 2) + "x", 1},
-        {"Ctrl+C pages on", "\x03\x1b", 2},
-        {"end of input ends the run", "xy", 3},
-        {"no keys at all", "", 1},
-    };
-    for (const Case& c : cases) {
+    for (const BatchKeys& c : testing_support::batch_key_cases()) {
         SCOPED_TRACE(c.label);
         ScratchDirectory directory;
         directory.write("mirt.dta", numbered_verse(98, "\r\n"));
-        PtyOptions options = wine_run(directory, "mirtc");
-        options.stdin_from_pipe = true;
-        options.stdin_bytes = c.keys;
-        options.stdout_to_file = true;
-        options.stdout_path = directory.path() + "/pages.txt";
-        PtySession session(options);
+        PtySession session(batch_run(directory, wine_run(directory, "mirtc"), c.keys));
         EXPECT_EQ(session.wait_exit(start_wait), 0);
-        expect_pages(directory.read("pages.txt"), c.pages);
+        expect_batch_pages(directory.read("pages.txt"), c.pages);
     }
 }
 
@@ -253,13 +226,9 @@ TEST(WineMirtc, TheClearsOfABatchRunActOnTheConsole) {
                              {"-c", "printf 'before the program\\n' >&2; exec \"$0\" \"$@\"",
                               options.program});
     options.program = "/bin/sh";
-    options.stdin_from_pipe = true;
-    options.stdin_bytes = "a\x1b";
-    options.stdout_to_file = true;
-    options.stdout_path = directory.path() + "/pages.txt";
-    PtySession session(options);
+    PtySession session(batch_run(directory, options, "a\x1b"));
     EXPECT_EQ(session.wait_exit(start_wait), 0);
-    expect_pages(directory.read("pages.txt"), 2);
+    expect_batch_pages(directory.read("pages.txt"), 2);
     expect_blank_screen_at_home(session.screen(), false);
 }
 
@@ -272,13 +241,9 @@ TEST(WineMirtc, AVerseFileNamedInAnyCharactersIsRead) {
     PtyOptions options = wine_run(directory, "mirtc");
     options.arguments.push_back(name);
     options.environment = {{"LC_ALL", "C.UTF-8"}};
-    options.stdin_from_pipe = true;
-    options.stdin_bytes = "a\x1b";
-    options.stdout_to_file = true;
-    options.stdout_path = directory.path() + "/pages.txt";
-    PtySession session(options);
+    PtySession session(batch_run(directory, options, "a\x1b"));
     EXPECT_EQ(session.wait_exit(start_wait), 0);
-    expect_pages(directory.read("pages.txt"), 2);
+    expect_batch_pages(directory.read("pages.txt"), 2);
 }
 
 TEST(WineMirtc, PagesFillTheConsoleInItsOwnColours) {

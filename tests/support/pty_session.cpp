@@ -482,6 +482,20 @@ void PtySession::close_stdin_pipe() {
     pending_stdin_.clear();
 }
 
+bool modes_given_back(const PtySession& session) {
+    const termios now = session.terminal_modes();
+    const termios& before = session.initial_terminal_modes();
+    return now.c_iflag == before.c_iflag && now.c_oflag == before.c_oflag &&
+           now.c_lflag == before.c_lflag &&
+           std::equal(std::begin(now.c_cc), std::end(now.c_cc), std::begin(before.c_cc));
+}
+
+bool last_sent_is(std::string_view output, std::string_view code, std::string_view undone_by) {
+    const std::size_t sent = output.rfind(code);
+    const std::size_t undone = output.rfind(undone_by);
+    return sent != std::string_view::npos && (undone == std::string_view::npos || sent > undone);
+}
+
 std::string build_path(std::string_view target) {
     const char* directory = std::getenv("MIRT_BUILD_DIR");
     if (directory == nullptr || *directory == '\0') {

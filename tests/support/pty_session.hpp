@@ -125,6 +125,14 @@ private:
     termios initial_modes_{};
 };
 
+// Whether the terminal's modes are as they were before the program: input, output and local
+// modes and the control characters.
+bool modes_given_back(const PtySession& session);
+
+// Whether `code` went out and none of `undone_by` came after it: the terminal is left in the
+// state `code` sets (auto-wrap on after "\x1b[?7h" rather than off after "\x1b[?7l").
+bool last_sent_is(std::string_view output, std::string_view code, std::string_view undone_by);
+
 // Where the build puts a program: $MIRT_BUILD_DIR/<target>/<target>.
 std::string build_path(std::string_view target);
 
