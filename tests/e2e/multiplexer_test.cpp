@@ -73,7 +73,11 @@ TEST_P(InMultiplexer, MirtcolorPagesAreColouredToTheEdgesAndTheEndIsTheUsersScre
         })) << terminal.screen().dump();
         terminal.settle();
         const TerminalCell text = terminal.screen().cell(35, 0);
-        EXPECT_FALSE(text.default_background);
+        // A page drawn in light grey on black is the PC's normal screen, which shows in the
+        // user's own colours; every other page has colours of its own.
+        if (!text.default_foreground) {
+            EXPECT_FALSE(text.default_background);
+        }
         EXPECT_EQ(first_cell_not_like(terminal.screen(), text), "");
     }
 
