@@ -295,8 +295,10 @@ TEST_P(Hostile, ANamedDisplayThatDoesNotAnswerLeavesTheWindowInTheTerminal) {
          {{"WAYLAND_DISPLAY", "wayland-0"}, {"XDG_RUNTIME_DIR", "the scratch folder"}}},
         {"both, with no server or compositor",
          {{"DISPLAY", no_server}, {"WAYLAND_DISPLAY", "x"}, {"XDG_RUNTIME_DIR", ""}}},
-        {"SDL asked for its offscreen driver", {{"DISPLAY", no_server}, {"SDL_VIDEODRIVER", "offscreen"}}},
-        {"SDL asked for its dummy driver", {{"DISPLAY", no_server}, {"SDL_VIDEODRIVER", "dummy"}}},
+        {"SDL asked for its offscreen driver",
+         {{"DISPLAY", no_server}, {"SDL_VIDEODRIVER", "offscreen"}}},
+        {"SDL asked for its dummy driver",
+         {{"DISPLAY", no_server}, {"SDL_VIDEODRIVER", "dummy"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -387,9 +389,9 @@ TEST_P(Hostile, CtrlCEndsAWindowProgramThatIsStillLoading) {
     }
 }
 
-// While the program loads, only Ctrl+C is taken from the keyboard: the other keys typed then wait
-// for the window and answer its prompts in order, Ctrl+Z and Ctrl+Backslash among them as the keys they
-// are in the window.
+// While the program loads, only Ctrl+C is taken from the keyboard: the other keys typed then
+// wait for the window and answer its prompts in order, Ctrl+Z and Ctrl+Backslash among them, as
+// the keys they are in the window.
 TEST_P(Hostile, KeysTypedWhileAWindowProgramLoadsWaitForItsPrompts) {
     if (!program().window) GTEST_SKIP() << "this program reads no keys before its first page";
     ScratchDirectory directory;
