@@ -11,10 +11,12 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "tests/portable/verse_samples.hpp"
 #include "tests/support/pty_session.hpp"
 #include "tests/support/scratch_directory.hpp"
+#include "tests/support/x_server.hpp"
 
 namespace {
 
@@ -78,8 +80,10 @@ TEST_P(InMultiplexer, MirtcolorPagesAreColouredToTheEdgesAndTheEndIsTheUsersScre
             return shows_prompt(screen) && screen.dump() != before;
         })) << terminal.screen().dump();
         terminal.settle();
+        // A page in light grey on black (one pair in 112) is in the terminal's own colours,
+        // every cell of it; any other page is in its PC colours, every cell of it.
         const TerminalCell text = terminal.screen().cell(35, 0);
-        EXPECT_FALSE(text.default_background);
+        EXPECT_EQ(text.default_background, text.default_foreground);
         EXPECT_EQ(first_cell_not_like(terminal.screen(), text), "");
     }
 
@@ -131,6 +135,53 @@ TEST_P(InMultiplexer, AnAsciiLocaleGetsPlainCharactersThatCommandNothing) {
     std::string expected_record;
     for (int row = 0; row < 24; ++row) expected_record += line + "\n";
     EXPECT_EQ(run.text_record(), expected_record + "more?");
+    terminal.send("\x1b");
+    EXPECT_EQ(run.wait_exit(), 0);
+}
+
+// The text window in the multiplexer: once inactive, a plain key closes it, as the row below it
+// says.
+TEST_P(InMultiplexer, AnInactiveTextWindowClosesOnAPlainKey) {
+    ScratchDirectory directory;
+    directory.write("mirt.dta", numbered_verse(98));
+    PtyOptions inside = program_in("mirtcwin", directory);
+    inside.rows = 26;
+    MultiplexerRun run(GetParam(), inside);
+    PtySession& terminal = run.terminal();
+    ASSERT_TRUE(terminal.wait_until(shows_prompt)) << terminal.screen().dump();
+    terminal.send("\x1b");
+    ASSERT_TRUE(terminal.wait_until([](const TerminalScreen& screen) {
+        return screen.row_text(25) == "Escape, Enter or q closes this window.";
+    })) << terminal.screen().dump();
+    terminal.send("q");
+    EXPECT_EQ(run.wait_exit(), 0);
+}
+
+// The multiplexer's window resized while a page waits: the page is shown again at once, and the
+// next one fills the new size.
+TEST_P(InMultiplexer, AResizedWindowIsRepaintedAndTheNextPageTakesItsSize) {
+    ScratchDirectory directory;
+    const std::string line = "a long verse line " + std::string(72, 'x');
+    directory.write("mirt.dta", line + "\n");
+    MultiplexerRun run(GetParam(), program_in("mirtcolor", directory));
+    PtySession& terminal = run.terminal();
+    ASSERT_TRUE(terminal.wait_until(shows_prompt)) << terminal.screen().dump();
+    terminal.resize(100, 30);
+    ASSERT_TRUE(testing_support::poll_until(
+        [&] { return run.window_size() == std::pair{100, 30}; }));
+    ASSERT_TRUE(terminal.wait_until([](const TerminalScreen& screen) {
+        return screen.row_text(0).find("verse") != std::string::npos &&
+               screen.row_text(24) == "more?";
+    })) << terminal.screen().dump();
+    terminal.send("x");
+    ASSERT_TRUE(terminal.wait_until([](const TerminalScreen& screen) {
+        return screen.row_text(25) == "more?";
+    })) << terminal.screen().dump();
+    terminal.settle();
+    for (int row = 0; row < 25; ++row) {
+        EXPECT_EQ(terminal.screen().row_text(row), " " + line) << "row " << row;
+    }
+    EXPECT_EQ(first_cell_not_like(terminal.screen(), terminal.screen().cell(1, 0)), "");
     terminal.send("\x1b");
     EXPECT_EQ(run.wait_exit(), 0);
 }
