@@ -114,12 +114,12 @@ std::string_view locale_name_from_environment() {
 }  // namespace
 
 GlyphEncoder GlyphEncoder::from_locale() {
-    const std::string_view name = locale_name_from_environment();
+    // A locale named for UTF-8 reads UTF-8, installed or not. Loading it only to be told so
+    // would map its character tables and the converter cache at every start on a terminal,
+    // more memory than the rest of the terminal's set-up.
+    if (names_utf8(locale_name_from_environment())) return GlyphEncoder(utf8_codeset);
     const locale_t locale = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
-    if (locale == static_cast<locale_t>(nullptr)) {
-        // A locale that is named but not installed still tells what the terminal reads.
-        return GlyphEncoder(names_utf8(name) ? utf8_codeset : "ANSI_X3.4-1968");
-    }
+    if (locale == static_cast<locale_t>(nullptr)) return GlyphEncoder("ANSI_X3.4-1968");
     GlyphEncoder encoder(::nl_langinfo_l(CODESET, locale));
     ::freelocale(locale);
     return encoder;
