@@ -41,7 +41,6 @@ using testing_support::last_colour_code;
 using testing_support::numbered_verse;
 
 constexpr std::string_view escape = "\033";
-constexpr std::chrono::milliseconds still_running(150);
 
 // What sets the programs apart in these cases.
 struct Program {
@@ -170,7 +169,10 @@ TEST_P(Hostile, AVerseFileThatCannotBeOpenedIsReportedAndEndsWithStatus1) {
         PtySession session(options(directory));
         ASSERT_TRUE(session.wait_for_text(program().open_failure)) << session.screen().dump();
         if (program().key_after_open_failure) {
-            EXPECT_FALSE(session.wait_exit(still_running).has_value()) << "one key is awaited";
+            ASSERT_TRUE(session.wait_key_awaited()) << "one key is awaited";
+            ASSERT_FALSE(session.wait_exit(std::chrono::milliseconds(0)).has_value());
+            // A window that has turned inactive awaits a key too, but the run is over.
+            EXPECT_FALSE(is_inactive(session.screen())) << "the program itself waits";
             session.send("q");
         }
         if (program().window) {
