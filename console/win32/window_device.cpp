@@ -30,7 +30,8 @@ bool register_window_class(WNDPROC procedure) {
 }
 
 // The face is named so that the window looks the same wherever it is found; where it is not,
-// the font mapper picks the system's fixed-pitch font of the same family.
+// the font mapper picks the system's fixed-pitch font of the same family. Glyphs are drawn
+// without smoothing, crisp in their cells as a text screen's font is.
 HFONT make_font() {
     HDC screen = GetDC(nullptr);
     const int dots_per_inch = GetDeviceCaps(screen, LOGPIXELSY);
@@ -40,6 +41,7 @@ HFONT make_font() {
     font.lfWeight = FW_NORMAL;
     font.lfCharSet = DEFAULT_CHARSET;
     font.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
+    font.lfQuality = NONANTIALIASED_QUALITY;
     std::copy(std::begin(font_face), std::end(font_face), font.lfFaceName);
     return CreateFontIndirectW(&font);
 }
