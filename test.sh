@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# Sets up, builds with the sanitizers and builds the Windows programs with mingw-w64, then runs
-# the whole test suite and the Windows programs' tests under Wine.
+# Sets up, builds the Windows programs with mingw-w64 and the Linux ones with the sanitizers,
+# and runs the whole test suite: the Linux one (which runs the Windows console programs under
+# Wine too), then the Windows unit tests under Wine.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh
-cmake --preset asan >/dev/null
-cmake --build --preset asan
-# The Linux tests run the Windows window programs under Wine, so both builds come first.
 cmake --preset windows >/dev/null
 cmake --build --preset windows
+cmake --preset asan >/dev/null
+cmake --build --preset asan
 ctest --preset asan --parallel "$(nproc)"
 ctest --preset windows --parallel "$(nproc)"

@@ -39,10 +39,15 @@ void TextStreamBuf::append(std::string_view bytes) {
     pending_.append(bytes);
 }
 
+// The bytes leave the buffer before they are handed on: a hand-over may end the process (a
+// window that takes Ctrl+C while it is handed output), and the exit path flushes this buffer
+// again, which must not hand the same bytes on twice. Swapping keeps both buffers' memory.
 void TextStreamBuf::hand_on() {
     if (pending_.empty()) return;
-    deliver(pending_);
+    handing_on_.swap(pending_);
     pending_.clear();
+    deliver(handing_on_);
+    handing_on_.clear();
 }
 
 }  // namespace console

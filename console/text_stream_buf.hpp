@@ -33,6 +33,8 @@ private:
     std::size_t capacity_;
     LineEnds line_ends_;
     std::string pending_;
+    // The bytes being handed on, out of pending_ while the hand-over runs.
+    std::string handing_on_;
 };
 
 }  // namespace console

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <array>
+#include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -26,7 +28,11 @@ struct EightyColumnStore {
     std::int16_t howwide = 1;
 
     // The stored text of a slot, exactly its length bytes (zero bytes included).
-    std::string_view text(int slot) const;
+    std::string_view text(int slot) const {
+        assert(slot >= 0 && slot <= slot_count);
+        const EightyColumnSlot& line = lines[static_cast<std::size_t>(slot)];
+        return {line.text.data(), line.length};
+    }
 };
 
 }  // namespace core

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/windows_1252.hpp"
 #include "core/winmirt_reader.hpp"
 #include "core/winmirt_store.hpp"
 #include "fuzz/choppy_source.hpp"
@@ -96,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzing::ChoppySource source(file, read_size, reads_fail_at_end ? failing_read_error : 0);
     static EightyColumnStore store;
     store = EightyColumnStore{};
-    const int error = core::load_eighty_column_lines(source, store);
+    const int error = core::load_eighty_column_lines(source, store, console::windows_1252_code);
 
     FUZZ_CHECK(store.lncntr >= 1 && store.lncntr <= EightyColumnStore::slot_count + 1);
     FUZZ_CHECK(store.howwide >= 1 && store.howwide <= static_cast<int>(width));

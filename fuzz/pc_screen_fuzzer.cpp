@@ -10,7 +10,6 @@
 
 #include "console/pc/attribute.hpp"
 #include "console/pc/byte_rules.hpp"
-#include "console/pc/cell.hpp"
 #include "console/pc/screen.hpp"
 #include "console/pc/text_info.hpp"
 #include "fuzz/fuzz_check.hpp"
@@ -144,7 +143,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
                 break;
             case 2:
-                console::write_line_end(screen);
+                screen.carriage_return();
+                screen.line_feed();
                 FUZZ_CHECK(screen.cursor().column == 0);
                 break;
             case 3:

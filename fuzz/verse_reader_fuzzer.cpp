@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/cp437.hpp"
 #include "core/line_store.hpp"
 #include "core/verse_reader.hpp"
 #include "fuzz/choppy_source.hpp"
@@ -86,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzing::ChoppySource source(file, read_size, error_at_end);
     static core::LineStore store;
     store = core::LineStore{};
-    core::load_lines(source, store);
+    core::load_lines(source, store, console::cp437_code);
 
     FUZZ_CHECK(store.lncntr >= 1 && store.lncntr <= core::last_slot);
     FUZZ_CHECK(store.howwide >= 1 && store.howwide <= static_cast<int>(piece_length));

@@ -2,15 +2,31 @@
 // colours, until Escape. With keys piped in and the pages redirected it is a batch tool.
 #include <cstdint>
 #include <iostream>
+#include <string>
 
 #include "console/conio.hpp"
+#include "console/cp437.hpp"
 #include "console/pc_start.hpp"
 #include "core/draw.hpp"
 #include "core/line_store.hpp"
+#include "program/command_line.hpp"
 #include "program/page.hpp"
 #include "program/prep.hpp"
 
 namespace mirtc {
+
+// What --help says of this program.
+constexpr program::ProgramText text{
+    "mirtc",
+    "Writes pages of 24 verse lines drawn at random from the verse file through standard "
+    "output, indented as one block centred in 80 columns, in the terminal's own colours. Each"
+    " page ends with the prompt more?. With keys piped in and the pages redirected it is a "
+    "batch tool: printf 'ab\\033' | mirtc > pages.txt",
+    "code page 437",
+    "Keys: any key at the prompt shows the next page; Escape ends the run, and so does the "
+    "end of the keyboard's input (the end of piped keys).",
+    "",
+};
 
 constexpr std::int16_t lines_per_page = 24;
 
@@ -24,8 +40,8 @@ void loop() {
     if (program::answered_escape()) core::nomore = 1;
 }
 
-int main() {
-    program::prep();
+int main(const std::string& verse_file) {
+    program::prep(verse_file, console::cp437_code);
     do {
         loop();
     } while (core::nomore == 0);
@@ -35,8 +51,10 @@ int main() {
 
 }  // namespace mirtc
 
-int main() {
+int main(int argc, char** argv) {
+    // The command line is read before anything touches the terminal or opens a window.
+    const std::string verse_file = program::read_command_line(mirtc::text, argc, argv);
     console::start_pc_console();
     console::bind_standard_output();
-    return mirtc::main();
+    return mirtc::main(verse_file);
 }

@@ -1,15 +1,30 @@
 // mirtcolor: pages of randomly drawn verse lines on the PC text screen, each page in a new
 // colour pair, until Escape.
 #include <cstdint>
+#include <string>
 
+#include "console/cp437.hpp"
 #include "console/pc/stream.hpp"
 #include "console/pc_start.hpp"
 #include "core/draw.hpp"
 #include "core/line_store.hpp"
+#include "program/command_line.hpp"
 #include "program/page.hpp"
 #include "program/prep.hpp"
 
 namespace mirtcolor {
+
+// What --help says of this program.
+constexpr program::ProgramText text{
+    "mirtcolor",
+    "Fills the terminal, page after page, with 25 verse lines drawn at random from the verse "
+    "file, indented as one block centred in 80 columns, every page in a new colour pair. Each"
+    " page ends with the prompt more?",
+    "code page 437",
+    "Keys: any key at the prompt shows the next page; Escape ends the run, and so does the "
+    "end of the keyboard's input.",
+    "",
+};
 
 using console::scrn;
 
@@ -38,8 +53,8 @@ void loop() {
     if (program::answered_escape()) core::nomore = 1;
 }
 
-int main() {
-    program::prep();
+int main(const std::string& verse_file) {
+    program::prep(verse_file, console::cp437_code);
     do {
         loop();
     } while (core::nomore == 0);
@@ -50,7 +65,9 @@ int main() {
 
 }  // namespace mirtcolor
 
-int main() {
+int main(int argc, char** argv) {
+    // The command line is read before anything touches the terminal or opens a window.
+    const std::string verse_file = program::read_command_line(mirtcolor::text, argc, argv);
     console::start_pc_console();
-    return mirtcolor::main();
+    return mirtcolor::main(verse_file);
 }

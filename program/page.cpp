@@ -4,7 +4,6 @@
 
 #include "console/conio.hpp"
 #include "core/control_bytes.hpp"
-#include "program/indent.hpp"
 
 namespace program {
 

@@ -8,6 +8,7 @@
 #include "core/draw.hpp"
 #include "core/line_store.hpp"
 #include "core/verse_reader.hpp"
+#include "program/command_line.hpp"
 
 namespace program {
 
@@ -15,18 +16,18 @@ using console::FileSource;
 using console::open_for_reading;
 using core::store;
 
-void prep() {
+void prep(const std::string& verse_file, core::CharacterCode code) {
     store.lncntr = 1;
     store.howwide = 1;
     core::nomore = 0;
-    const int fd = open_for_reading(verse_file_name);
+    const int fd = open_for_reading(verse_file.c_str());
     if (fd < 0) {
-        std::cerr << "Could not open mirt.dta" << std::endl;
+        std::cerr << "Could not open " << shown_name(verse_file) << std::endl;
         console::getch();
         std::exit(1);
     }
     FileSource file(fd);
-    core::load_lines(file, store);
+    core::load_lines(file, store, code);
     file.close();
     core::randomize();
 }

@@ -6,8 +6,10 @@ packages=(
   g++ cmake ninja-build pkg-config
   googletest libgtest-dev
   libvterm-dev
+  libncurses-dev
   libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core
   xvfb openbox wmctrl xdotool x11-apps x11-utils imagemagick
+  screen tmux xterm
   dpkg-dev man-db desktop-file-utils lintian
 )
 # The Windows build and its tests: the cross compiler and Wine, without the recommended extras

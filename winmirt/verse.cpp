@@ -4,8 +4,8 @@
 #include <iostream>
 
 #include "console/file_source.hpp"
+#include "console/windows_1252.hpp"
 #include "core/winmirt_reader.hpp"
-#include "program/prep.hpp"
 #include "winmirt/runtime_error.hpp"
 
 namespace winmirt {
@@ -14,17 +14,17 @@ core::EightyColumnStore lines;
 core::EightyColumnGenerator generator;
 bool nomore = false;
 
-void loadverse() {
+void loadverse(const std::string& verse_file) {
     lines.lncntr = 1;
     lines.howwide = 1;
     nomore = false;
-    const int fd = console::open_for_reading(program::verse_file_name);
+    const int fd = console::open_for_reading(verse_file.c_str());
     if (fd < 0) {
         std::cout << "File not found\r\n" << std::flush;
         std::exit(1);
     }
     console::FileSource file(fd);
-    if (const int error = core::load_eighty_column_lines(file, lines); error != 0) {
+    if (const int error = core::load_eighty_column_lines(file, lines, console::windows_1252_code); error != 0) {
         runtime_error(error, LoadStep::reading, file.position());
     }
     if (const int error = file.close(); error != 0) {

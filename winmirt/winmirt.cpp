@@ -2,15 +2,33 @@
 // reader, until Escape.
 #include <cstdint>
 #include <iostream>
+#include <string>
 #include <string_view>
 
 #include "console/conio.hpp"
 #include "console/window/start.hpp"
 #include "core/control_bytes.hpp"
+#include "program/command_line.hpp"
 #include "program/page.hpp"
 #include "winmirt/verse.hpp"
 
 namespace winmirt {
+
+// What --help says of this program.
+constexpr program::ProgramText text{
+    "winmirt",
+    "Shows pages of 24 verse lines drawn at random from the verse file in a text window, "
+    "indented as one block centred in 80 columns: a desktop window when there is a display, "
+    "else the terminal. Its own reader keeps up to 100 lines of up to 80 characters, each "
+    "ending at a carriage return. Without the verse file the window says File not found. "
+    "After Escape the window stays, inactive, until it is closed.",
+    "Windows-1252",
+    "Keys: any key that gives a character shows the next page; Escape ends the run; Ctrl+C "
+    "ends it at once; Alt+F4 closes the window; the arrows, PgUp, PgDn, Home and End move the"
+    " view of a terminal smaller than the window.",
+    "255 after Ctrl+C or closing a running window; the error number after a runtime error "
+    "report",
+};
 
 constexpr std::int16_t rows_per_page = 24;
 // Output reaches the window at the end of every statement, and whenever this much is waiting.
@@ -30,8 +48,8 @@ void showpage() {
     if (console::getch() == core::control::escape) nomore = true;
 }
 
-int main() {
-    loadverse();
+int main(const std::string& verse_file) {
+    loadverse(verse_file);
     do {
         showpage();
     } while (!nomore);
@@ -41,8 +59,10 @@ int main() {
 
 }  // namespace winmirt
 
-int main() {
+int main(int argc, char** argv) {
+    // The command line is read before anything touches the terminal or opens a window.
+    const std::string verse_file = program::read_command_line(winmirt::text, argc, argv);
     console::window::start_text_window(console::WindowKind::eighty_column,
                                        winmirt::output_buffer_size, console::LineEnds::as_written);
-    return winmirt::main();
+    return winmirt::main(verse_file);
 }

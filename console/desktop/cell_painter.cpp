@@ -67,22 +67,27 @@ void CellPainter::paint(SDL_Surface& surface, const WindowLayout& layout, const 
 // The glyphs are made in the surface's own pixel format, so that painting a cell is a copy.
 void CellPainter::prepare_glyphs(Uint32 pixel_format) {
     if (pixel_format == glyph_format_) return;
-    for (std::size_t byte = 0; byte < glyphs_.size(); ++byte) {
-        glyphs_[byte] = font_.render(static_cast<unsigned char>(byte), palette_.text,
-                                     palette_.background, pixel_format);
-    }
+    for (SurfaceHandle& glyph : glyphs_) glyph.reset();
+    made_.reset();
     glyph_format_ = pixel_format;
     forget();
 }
 
-CellPainter::Look CellPainter::look_at(const TextWindow& window, int column, int row,
-                                       bool caret) const {
+const SDL_Surface* CellPainter::glyph(unsigned char byte) {
+    if (!made_[byte]) {
+        glyphs_[byte] = font_.render(byte, palette_.text, palette_.background, glyph_format_);
+        made_[byte] = true;
+    }
+    return glyphs_[byte].get();
+}
+
+CellPainter::Look CellPainter::look_at(const TextWindow& window, int column, int row, bool caret) {
     const Position origin = window.view_origin();
     const Position cell = {origin.column + column, origin.row + row};
     Look look;
     if (cell.column < TextWindow::width && cell.row < TextWindow::height) {
         const unsigned char byte = window.byte_at(cell.column, cell.row);
-        if (glyphs_[byte]) look.glyph = byte;
+        if (glyph(byte) != nullptr) look.glyph = byte;
     }
     look.caret = caret && cell == window.cursor();
     return look;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <vector>
 
 #include "console/desktop/font.hpp"
@@ -44,13 +45,18 @@ private:
     static constexpr int blank = -1;
 
     void prepare_glyphs(Uint32 pixel_format);
-    Look look_at(const TextWindow& window, int column, int row, bool caret) const;
+    const SDL_Surface* glyph(unsigned char byte);
+    Look look_at(const TextWindow& window, int column, int row, bool caret);
     void paint_place(SDL_Surface& surface, int column, int row, Look look) const;
 
     const DesktopFont& font_;
     Palette palette_;
     Uint32 glyph_format_ = SDL_PIXELFORMAT_UNKNOWN;
+    // Each byte's glyph in that format, made the first time a cell shows the byte: a first
+    // frame needs a few dozen of the 256, and making them all would hold it up. A byte that is
+    // made and has no glyph shows as a blank.
     std::array<SurfaceHandle, 256> glyphs_;
+    std::bitset<256> made_;
     // What each place shows, row by row; empty when nothing is known.
     std::vector<Look> shown_;
     int shown_columns_ = 0;

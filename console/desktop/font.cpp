@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <utility>
 
 #include "console/windows_1252.hpp"
@@ -65,18 +66,31 @@ int widest_character(TTF_Font& font) {
 
 }  // namespace
 
-std::unique_ptr<DesktopFont> DesktopFont::open_monospace() {
+std::future<std::unique_ptr<DesktopFont>> DesktopFont::open_monospace_meanwhile() {
+    const auto open = [](TtfLibrary library) { return open_monospace(std::move(library)); };
+    try {
+        return std::async(std::launch::async, open, TtfLibrary());
+    } catch (const std::system_error&) {
+        // No thread to be had: the font is opened when it is asked for.
+        return std::async(std::launch::deferred, open, TtfLibrary());
+    }
+}
+
+std::unique_ptr<DesktopFont> DesktopFont::open_monospace(TtfLibrary library) {
+    if (!library.started()) return nullptr;
     const std::optional<FontFile> file = find_monospace_font();
     if (!file) return nullptr;
     FontHandle font(TTF_OpenFontIndex(file->path.c_str(), font_size, file->index));
     if (!font) return nullptr;
-    auto opened = std::unique_ptr<DesktopFont>(new DesktopFont(std::move(font)));
+    auto opened =
+        std::unique_ptr<DesktopFont>(new DesktopFont(std::move(library), std::move(font)));
     if (opened->cell_width_ <= 0 || opened->cell_height_ <= 0) return nullptr;
     return opened;
 }
 
-DesktopFont::DesktopFont(FontHandle font)
-    : font_(std::move(font)),
+DesktopFont::DesktopFont(TtfLibrary library, FontHandle font)
+    : library_(std::move(library)),
+      font_(std::move(font)),
       cell_width_(widest_character(*font_)),
       cell_height_(TTF_FontLineSkip(font_.get())) {}
 

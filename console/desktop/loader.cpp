@@ -11,8 +11,7 @@
 
 #include "console/desktop/device.hpp"
 #include "console/desktop/module.hpp"
-#include "console/posix/fd_stream_buf.hpp"
-#include "console/posix/program_file.hpp"
+#include "console/posix/io.hpp"
 
 namespace console::desktop {
 
@@ -64,11 +63,11 @@ Entry* module_entry(const char* name) {
 
 }  // namespace
 
-std::unique_ptr<WindowDevice> open_desktop_device() {
+std::unique_ptr<WindowDevice> open_desktop_device(void (*display_lost)()) {
     if (!display_available()) return nullptr;
     auto* open = module_entry<decltype(mirt_desktop_open_device)>(open_device_entry);
     if (open == nullptr) return nullptr;
-    return std::unique_ptr<WindowDevice>(open());
+    return std::unique_ptr<WindowDevice>(open(display_lost));
 }
 
 bool show_error_box(std::string_view title, std::string_view message) {

@@ -3,13 +3,17 @@
 
 #include "console/desktop/sdl.hpp"
 #include "console/desktop/window_device.hpp"
+#include "console/desktop/x11_errors.hpp"
 
-console::WindowDevice* mirt_desktop_open_device() noexcept {
-    return console::desktop::DesktopWindowDevice::open().release();
+using console::desktop::VideoDrivers;
+
+console::WindowDevice* mirt_desktop_open_device(void (*display_lost)()) noexcept {
+    console::desktop::end_process_when_display_is_lost(display_lost);
+    return console::desktop::DesktopWindowDevice::open(VideoDrivers::desktop).release();
 }
 
 bool mirt_desktop_show_error_box(const char* title, const char* message) noexcept {
-    if (!console::desktop::start_sdl_video()) return false;
+    if (!console::desktop::start_sdl_video(VideoDrivers::desktop)) return false;
     const bool shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, message, nullptr) == 0;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return shown;

@@ -4,14 +4,16 @@
 // and both sides include this header, so their signatures cannot drift apart.
 #pragma once
 
-#include "console/window_device.hpp"
+#include "console/device.hpp"
 
 extern "C" {
 
-// The desktop device on the display the environment names; null when SDL or the font cannot
-// start there. The caller owns the device. Its code is the module's, so the module stays loaded
-// for as long as the process runs.
-[[gnu::visibility("default")]] console::WindowDevice* mirt_desktop_open_device() noexcept;
+// The desktop device on the display the environment names; null when no desktop's video driver
+// or the font can start there. The caller owns the device. Its code is the module's, so the
+// module stays loaded for as long as the process runs. When the connection to the display is
+// lost, wherever that is found, the device calls display_lost, which must end the process.
+[[gnu::visibility("default")]] console::WindowDevice* mirt_desktop_open_device(
+    void (*display_lost)()) noexcept;
 
 // Shows a modal error message box with a stop icon and waits until the user dismisses it; false
 // when it cannot be shown.

@@ -21,12 +21,18 @@ using WindowHandle = std::unique_ptr<SDL_Window, Releaser<SDL_DestroyWindow>>;
 using SurfaceHandle = std::unique_ptr<SDL_Surface, Releaser<SDL_FreeSurface>>;
 using FontHandle = std::unique_ptr<TTF_Font, Releaser<TTF_CloseFont>>;
 
-// SDL's video and SDL_ttf, started with the settings a text window wants. SDL counts its
-// starts, so a message box may start video again meanwhile.
+// The video drivers a window may be shown on. When no display answers, SDL settles on a driver
+// that shows nothing (offscreen, dummy): a user's window there would be invisible, read no keys
+// and never close, so the programs take only the drivers of a desktop, and the terminal stands
+// in for the window otherwise. The device's own tests ask for any driver, offscreen included.
+enum class VideoDrivers { desktop, any };
+
+// SDL's video, started with the settings a text window wants (the font starts SDL_ttf). SDL
+// counts its starts, so a message box may start video again meanwhile.
 class SdlSession {
 public:
-    // Null when there is no display SDL can use.
-    static std::unique_ptr<SdlSession> start();
+    // Null when there is no display SDL can use with these drivers.
+    static std::unique_ptr<SdlSession> start(VideoDrivers drivers);
     ~SdlSession();
     SdlSession(const SdlSession&) = delete;
     SdlSession& operator=(const SdlSession&) = delete;
@@ -35,8 +41,8 @@ private:
     SdlSession() = default;
 };
 
-// Starts SDL's video with those settings; false when it cannot. Each start is ended by one
-// SDL_QuitSubSystem(SDL_INIT_VIDEO).
-bool start_sdl_video();
+// Starts SDL's video with those settings on one of the drivers; false when it cannot. Each
+// start is ended by one SDL_QuitSubSystem(SDL_INIT_VIDEO).
+bool start_sdl_video(VideoDrivers drivers);
 
 }  // namespace console::desktop

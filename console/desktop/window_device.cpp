@@ -31,10 +31,11 @@ bool contains(const SDL_Rect& area, int x, int y) {
 
 }  // namespace
 
-std::unique_ptr<DesktopWindowDevice> DesktopWindowDevice::open() {
-    std::unique_ptr<SdlSession> session = SdlSession::start();
+std::unique_ptr<DesktopWindowDevice> DesktopWindowDevice::open(VideoDrivers drivers) {
+    auto font_opening = DesktopFont::open_monospace_meanwhile();
+    std::unique_ptr<SdlSession> session = SdlSession::start(drivers);
     if (!session) return nullptr;
-    std::unique_ptr<DesktopFont> font = DesktopFont::open_monospace();
+    std::unique_ptr<DesktopFont> font = font_opening.get();
     if (!font) return nullptr;
     return std::unique_ptr<DesktopWindowDevice>(
         new DesktopWindowDevice(std::move(session), std::move(font)));

@@ -14,15 +14,15 @@
 #include "console/desktop/scroll_bar_painter.hpp"
 #include "console/desktop/sdl.hpp"
 #include "console/desktop/window_layout.hpp"
-#include "console/window_device.hpp"
+#include "console/device.hpp"
 
 namespace console::desktop {
 
 class DesktopWindowDevice final : public WindowDevice {
 public:
-    // Starts SDL's video on whatever driver SDL picks (SDL_VIDEODRIVER chooses one) and loads
-    // the font; null when either fails.
-    static std::unique_ptr<DesktopWindowDevice> open();
+    // Starts SDL's video on the driver SDL picks among these (SDL_VIDEODRIVER chooses one) and
+    // loads the font; null when either fails.
+    static std::unique_ptr<DesktopWindowDevice> open(VideoDrivers drivers);
     ~DesktopWindowDevice() override = default;
 
     void create(const TextWindow& window) override;

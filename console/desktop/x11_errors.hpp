@@ -13,4 +13,13 @@ namespace console::desktop {
 // not expect itself, and puts it back when its video ends, before it closes its connections.
 void ignore_wakeups_to_closed_windows();
 
+// Called when the connection to the display is lost; it ends the process and does not return.
+using DisplayLost = void (*)();
+
+// A lost connection to the X server (the server gone, or the client killed with xkill) takes
+// the window with it. Xlib's own answer is exit(1), whose exit handlers would then use the dead
+// connection again; from here on the process ends through display_lost instead. Once per
+// process; later calls do nothing.
+void end_process_when_display_is_lost(DisplayLost display_lost);
+
 }  // namespace console::desktop

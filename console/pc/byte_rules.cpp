@@ -46,9 +46,4 @@ void write_device(Screen& screen, unsigned char byte) {
     } while (screen.cursor().column % tab_width != 0);
 }
 
-void write_line_end(Screen& screen) {
-    screen.carriage_return();
-    screen.line_feed();
-}
-
 }  // namespace console

@@ -12,7 +12,4 @@ namespace console {
 void write_library(Screen& screen, unsigned char byte);
 void write_device(Screen& screen, unsigned char byte);
 
-// The line end of a text stream: carriage return, then line feed.
-void write_line_end(Screen& screen);
-
 }  // namespace console

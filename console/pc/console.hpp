@@ -7,11 +7,11 @@
 #include <string_view>
 
 #include "console/conio.hpp"
-#include "console/display.hpp"
+#include "console/device.hpp"
 #include "console/frame_pacer.hpp"
-#include "console/key_source.hpp"
 #include "console/pc/screen.hpp"
 #include "console/pc/text_info.hpp"
+#include "console/text_stream_buf.hpp"
 
 namespace console {
 
@@ -39,7 +39,6 @@ public:
 
     // Shows the model now, if anything was ever drawn on it.
     void present();
-    const Screen& screen() const { return screen_; }
 
 private:
     void changed();
@@ -50,6 +49,18 @@ private:
     FramePacer pacer_;
     Attribute normal_;
     bool drawn_ = false;
+};
+
+// Standard output on the PC console: bytes go through the operating system's console device,
+// at once, so the text keeps the attribute of the cells it is written into.
+class ConsoleDeviceBuf final : public TextStreamBuf {
+public:
+    explicit ConsoleDeviceBuf(PcConsole& console) : TextStreamBuf(0), console_(console) {}
+
+private:
+    void deliver(std::string_view bytes) override { console_.write_device(bytes); }
+
+    PcConsole& console_;
 };
 
 }  // namespace console

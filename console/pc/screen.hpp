@@ -6,9 +6,17 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/pc/cell.hpp"
+#include "console/pc/attribute.hpp"
 
 namespace console {
+
+// One character cell of a text screen.
+struct Cell {
+    unsigned char byte = ' ';
+    Attribute attribute;
+
+    friend constexpr bool operator==(const Cell&, const Cell&) = default;
+};
 
 // Columns and rows count from 0 in the model; the console operations count from 1.
 struct Position {

@@ -1,6 +1,7 @@
 // A text stream on a file descriptor: line ends go out as CR LF, write errors are ignored.
 #pragma once
 
+#include "console/posix/io.hpp"
 #include "console/text_stream_buf.hpp"
 
 namespace console::posix {
@@ -11,12 +12,9 @@ public:
     ~FdStreamBuf() override { pubsync(); }
 
 private:
-    void deliver(std::string_view bytes) override;
+    void deliver(std::string_view bytes) override { write_all(fd_, bytes); }
 
     int fd_;
 };
-
-// Writes all the bytes, retrying after interruptions; gives up quietly on an error.
-void write_all(int fd, std::string_view bytes);
 
 }  // namespace console::posix

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "console/posix/fd_stream_buf.hpp"
+#include "console/posix/io.hpp"
 
 namespace console::terminal {
 

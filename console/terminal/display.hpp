@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "console/display.hpp"
+#include "console/device.hpp"
 #include "console/pc/screen.hpp"
 #include "console/terminal/pc_renderer.hpp"
 
@@ -11,7 +11,7 @@ namespace console::terminal {
 
 class TerminalDisplay final : public Display {
 public:
-    TerminalDisplay(int fd, ColourMode mode) : fd_(fd), renderer_(mode) {}
+    TerminalDisplay(int fd, TerminalProfile profile) : fd_(fd), renderer_(std::move(profile)) {}
 
     // Sends one frame in one write. Output to a terminal reports no errors: after a hang-up
     // the frames go nowhere.

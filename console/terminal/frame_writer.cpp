@@ -48,24 +48,6 @@ int ansi_colour(int pc_colour) {
     return (pc_colour & 0b1010) | ((pc_colour & 1) << 2) | ((pc_colour >> 2) & 1);
 }
 
-// Characters of the basic multilingual plane, where both glyph tables the terminal shows (code
-// page 437 and Windows-1252) lie, as the UTF-8 a terminal reads.
-void append_utf8(std::string& bytes, char32_t character) {
-    const auto code = static_cast<std::uint32_t>(character);
-    const auto byte = [](std::uint32_t bits) { return static_cast<char>(bits); };
-    assert(code < 0x10000);
-    if (code < 0x80) {
-        bytes += byte(code);
-    } else if (code < 0x800) {
-        bytes += byte(0xC0 | (code >> 6));
-        bytes += byte(0x80 | (code & 0x3F));
-    } else {
-        bytes += byte(0xE0 | (code >> 12));
-        bytes += byte(0x80 | ((code >> 6) & 0x3F));
-        bytes += byte(0x80 | (code & 0x3F));
-    }
-}
-
 // The blank most cells of the looks show: the one to erase the terminal with. Of blanks as
 // common as each other, the one of the lowest background wins.
 std::optional<Pen> most_common_blank(std::span<const Look> looks) {
@@ -113,11 +95,12 @@ void FrameWriter::put(const Look& look) {
     } else {
         set_pen(look.pen);
     }
-    append_utf8(bytes_, look.glyph);
-    // Auto-wrap is off, so the last column holds the cursor. Some terminals draw characters
-    // beyond ASCII two columns wide. Where the cursor stands then is left to the next move.
+    profile_.encoder.append(bytes_, look.glyph);
+    // Auto-wrap is off, so the last column holds the cursor. Some UTF-8 terminals draw
+    // characters beyond ASCII two columns wide. Where the cursor stands then is left to the next
+    // move.
     ++wanted_.column;
-    if (wanted_.column < columns_ && look.glyph < 0x80) {
+    if (wanted_.column < columns_ && (look.glyph < 0x80 || !profile_.encoder.is_utf8())) {
         cursor_ = wanted_;
     } else {
         cursor_.reset();
@@ -125,6 +108,7 @@ void FrameWriter::put(const Look& look) {
 }
 
 void FrameWriter::erase_line(const Pen& blank) {
+    assert(profile_.erases_in(blank.background));
     hide_caret();
     place_cursor();
     set_pen(pen_.value_or(blank).with_background(blank.background));
@@ -133,6 +117,7 @@ void FrameWriter::erase_line(const Pen& blank) {
 }
 
 void FrameWriter::erase_display(const Pen& blank) {
+    assert(profile_.erases_in(blank.background));
     hide_caret();
     set_pen(pen_.value_or(blank).with_background(blank.background));
     bytes_ += csi;
@@ -202,7 +187,7 @@ void FrameWriter::append_colour(int colour, bool background) {
         append_number(background ? 49 : 39);
         return;
     }
-    if (mode_ == ColourMode::true_colour) {
+    if (profile_.colours == ColourMode::true_colour) {
         const Rgb rgb = vga_palette[static_cast<std::size_t>(colour)];
         bytes_ += background ? "48;2;" : "38;2;";
         append_number(rgb.red);
@@ -334,8 +319,11 @@ void ShadowGrid::draw_row(int row, std::span<const Look> looks) {
 }
 
 // An erase paints to the terminal's edge in the pen's background, so it may reach beyond the
-// area only where the terminal shows that background there anyway.
+// area only where the terminal shows that background there anyway. A terminal without
+// background-colour erase paints its own background instead, so there only blanks of that one
+// are erased; the others are written.
 bool ShadowGrid::may_erase_with(const Pen& pen, bool to_terminal_edge) const {
+    if (!writer_.profile().erases_in(pen.background)) return false;
     return !outside_ || to_terminal_edge || pen.background == outside_->background;
 }
 

@@ -10,10 +10,11 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/pc/screen.hpp"
-#include "console/terminal/colour_mode.hpp"
+#include "console/terminal/profile.hpp"
 
 namespace console::terminal {
 
@@ -45,7 +46,9 @@ std::string bell_code(std::uint64_t bells);
 // The bytes of a frame: cursor moves, pens, characters, erases, the caret and the bells.
 class FrameWriter {
 public:
-    explicit FrameWriter(ColourMode mode) : mode_(mode) {}
+    explicit FrameWriter(TerminalProfile profile) : profile_(std::move(profile)) {}
+
+    const TerminalProfile& profile() const { return profile_; }
 
     // The terminal's pen, cursor and caret are unknown, as after something else wrote to it.
     void forget();
@@ -58,7 +61,8 @@ public:
     std::optional<Position> cursor() const { return cursor_; }
     // Shows a look at the cursor, which moves one column on.
     void put(const Look& look);
-    // Blanks the cursor's row from the cursor to the terminal's edge, in the blank's background.
+    // Blanks the cursor's row from the cursor to the terminal's edge, in the blank's background,
+    // which the terminal must erase in (TerminalProfile::erases_in).
     void erase_line(const Pen& blank);
     // Blanks the whole terminal in the blank's background; the cursor stays.
     void erase_display(const Pen& blank);
@@ -78,7 +82,7 @@ private:
     void append_colour(int colour, bool background);
     void append_number(int number);
 
-    ColourMode mode_;
+    TerminalProfile profile_;
     int columns_ = 0;
     std::string bytes_;
     std::optional<Pen> pen_;
@@ -94,7 +98,7 @@ private:
 // makes the shorter frame.
 class ShadowGrid {
 public:
-    explicit ShadowGrid(ColourMode mode) : writer_(mode) {}
+    explicit ShadowGrid(TerminalProfile profile) : writer_(std::move(profile)) {}
 
     // True while the terminal and the area have the sizes the grid remembers.
     bool holds(int terminal_columns, int terminal_rows, int columns, int rows) const;

@@ -6,8 +6,8 @@
 #include <deque>
 #include <optional>
 
+#include "console/device.hpp"
 #include "console/key_event.hpp"
-#include "console/key_source.hpp"
 #include "console/pc_key_codes.hpp"
 #include "console/terminal/key_decoder.hpp"
 

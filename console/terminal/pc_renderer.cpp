@@ -9,6 +9,7 @@ namespace console::terminal {
 Look appearance(const Cell& cell) {
     const char32_t glyph = cp437_glyph(cell.byte);
     const Attribute attribute = cell.attribute;
+    if (attribute == light_grey_on_black) return Look{glyph, Pen{}};
     if (glyph == U' ') return Look{U' ', Pen{light_grey, attribute.background(), false}};
     return Look{glyph, Pen{attribute.foreground(), attribute.background(), attribute.blink()}};
 }

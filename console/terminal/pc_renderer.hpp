@@ -6,22 +6,23 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "console/pc/cell.hpp"
 #include "console/pc/screen.hpp"
-#include "console/terminal/colour_mode.hpp"
 #include "console/terminal/frame_writer.hpp"
 
 namespace console::terminal {
 
 // What a PC cell looks like on the terminal. A blank shows nothing but its background, so every
-// blank of one background looks the same.
+// blank of one background looks the same. The PC's normal screen, attribute 7 (light grey on
+// black), is the terminal's own colours, so a program that sets no colours shows the user's,
+// light theme or dark; every other attribute keeps its PC colours.
 Look appearance(const Cell& cell);
 
 class PcRenderer {
 public:
-    explicit PcRenderer(ColourMode mode) : grid_(mode) {}
+    explicit PcRenderer(TerminalProfile profile) : grid_(std::move(profile)) {}
 
     // The bytes that bring the terminal to the model, the bells rung since and the cursor;
     // empty when nothing changed.

@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "console/pc/console.hpp"
-#include "console/pc/console_device_buf.hpp"
 #include "console/pc/stream.hpp"
 #include "console/posix/fd_stream_buf.hpp"
 #include "console/terminal/display.hpp"
@@ -70,7 +69,7 @@ void start_pc_terminal() {
     terminal.screen = std::make_unique<Screen>(columns, rows, light_grey_on_black);
     if (terminal.display_fd >= 0) {
         terminal.display =
-            std::make_unique<TerminalDisplay>(terminal.display_fd, colour_mode_from_environment());
+            std::make_unique<TerminalDisplay>(terminal.display_fd, TerminalProfile::from_environment());
     }
     terminal.console =
         std::make_unique<PcConsole>(*terminal.screen, *terminal.keys, terminal.display.get());

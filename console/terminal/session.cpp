@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <string>
 
-#include "console/posix/fd_stream_buf.hpp"
+#include "console/posix/io.hpp"
 
 namespace console::terminal {
 

@@ -5,9 +5,10 @@
 #include <algorithm>
 #include <array>
 
-#include "console/posix/fd_stream_buf.hpp"
+#include "console/posix/io.hpp"
 #include "console/terminal/display.hpp"
 #include "console/terminal/frame_writer.hpp"
+#include "console/window/console.hpp"
 
 namespace console::terminal {
 
@@ -18,28 +19,12 @@ constexpr std::string_view pop_title = "\x1b[23;2t";
 constexpr std::string_view enter_window_screen = "\x1b[?1049h";
 constexpr std::string_view leave_window_screen = "\x1b[0m\x1b[?1049l";
 
-// U+0080 to U+009F in UTF-8: the C1 controls, which some terminals obey in this form too.
-bool is_c1_control(unsigned char lead, unsigned char next) {
-    return lead == 0xC2 && next >= 0x80 && next <= 0x9F;
-}
-
 // The title as an OSC 2 sequence. A program's path may hold any byte; the control characters
-// among them, which could end the sequence or start another, become '?'.
-std::string title_sequence(std::string_view title) {
+// among them, which could end the sequence or start another, become '?', as does anything the
+// terminal's character set cannot carry.
+std::string title_sequence(std::string_view title, const GlyphEncoder& encoder) {
     std::string bytes = "\x1b]2;";
-    for (std::size_t index = 0; index < title.size(); ++index) {
-        const auto byte = static_cast<unsigned char>(title[index]);
-        const auto next =
-            static_cast<unsigned char>(index + 1 < title.size() ? title[index + 1] : 0);
-        if (byte < 0x20 || byte == 0x7F) {
-            bytes += '?';
-        } else if (is_c1_control(byte, next)) {
-            bytes += '?';
-            ++index;
-        } else {
-            bytes += static_cast<char>(byte);
-        }
-    }
+    encoder.append_text(bytes, title);
     bytes += '\a';
     return bytes;
 }
@@ -51,15 +36,19 @@ std::pair<int, int> window_cells_in(std::pair<int, int> terminal) {
 
 }  // namespace
 
-TerminalWindowDevice::TerminalWindowDevice(int keyboard_fd, int display_fd, ColourMode mode)
+TerminalWindowDevice::TerminalWindowDevice(int keyboard_fd, int display_fd,
+                                           TerminalProfile profile)
     : keyboard_fd_(keyboard_fd),
       display_fd_(display_fd),
       session_(keyboard_fd, display_fd, push_title, pop_title),
       keys_(keyboard_fd),
-      renderer_(mode) {
+      encoder_(profile.encoder),
+      renderer_(std::move(profile)) {
     // After the session, whose handler would end the process on a hang-up: here a hang-up
     // closes the window instead.
     signals_.emplace();
+    // Ctrl+C ends the program as it does in the window, also before the window is there.
+    loading_interrupt_.emplace(session_, keyboard_fd, WindowConsole::stopped_status);
 }
 
 TerminalWindowDevice::~TerminalWindowDevice() {
@@ -71,6 +60,7 @@ std::pair<int, int> TerminalWindowDevice::visible_cells() const {
 }
 
 void TerminalWindowDevice::create(const TextWindow& window) {
+    loading_interrupt_.reset();
     window_ = &window;
     session_.set_leave_extra(std::string(leave_window_screen) + std::string(pop_title));
     terminal_size_ = terminal_size(display_fd_);
@@ -121,6 +111,7 @@ void TerminalWindowDevice::pump(WindowEvents& events, bool wait) {
 }
 
 void TerminalWindowDevice::restore() {
+    loading_interrupt_.reset();
     window_ = nullptr;
     signals_.reset();
     session_.restore();
@@ -132,7 +123,7 @@ void TerminalWindowDevice::present(const TextWindow& window, std::string_view be
     std::string bytes(before);
     const std::string title = window.title();
     if (shown_title_ != title) {
-        bytes += title_sequence(title);
+        bytes += title_sequence(title, encoder_);
         shown_title_ = title;
     }
     const auto [columns, rows] = terminal_size(display_fd_);

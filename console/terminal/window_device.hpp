@@ -14,13 +14,15 @@
 #include <string_view>
 #include <utility>
 
+#include "console/device.hpp"
 #include "console/frame_pacer.hpp"
-#include "console/terminal/colour_mode.hpp"
+#include "console/terminal/glyph_encoder.hpp"
 #include "console/terminal/keys.hpp"
+#include "console/terminal/loading_interrupt.hpp"
+#include "console/terminal/profile.hpp"
 #include "console/terminal/session.hpp"
 #include "console/terminal/window_renderer.hpp"
 #include "console/terminal/window_signals.hpp"
-#include "console/window_device.hpp"
 
 namespace console::terminal {
 
@@ -28,7 +30,7 @@ class TerminalWindowDevice final : public WindowDevice {
 public:
     // Keys are read from keyboard_fd and the window is drawn on display_fd, which may be the
     // same terminal; both stay the caller's. Raw mode begins here, and nothing is drawn yet.
-    TerminalWindowDevice(int keyboard_fd, int display_fd, ColourMode mode);
+    TerminalWindowDevice(int keyboard_fd, int display_fd, TerminalProfile profile);
     ~TerminalWindowDevice() override;
     TerminalWindowDevice(const TerminalWindowDevice&) = delete;
     TerminalWindowDevice& operator=(const TerminalWindowDevice&) = delete;
@@ -61,7 +63,10 @@ private:
     int display_fd_;
     TerminalSession session_;
     std::optional<WindowSignals> signals_;
+    // From the start until the window first appears.
+    std::optional<LoadingInterrupt> loading_interrupt_;
     TerminalKeyReader keys_;
+    GlyphEncoder encoder_;  // for the title
     WindowRenderer renderer_;
     // The window shown, kept to repaint from, from its creation until it is taken down.
     const TextWindow* window_ = nullptr;

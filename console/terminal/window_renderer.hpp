@@ -5,9 +5,9 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "console/terminal/colour_mode.hpp"
 #include "console/terminal/frame_writer.hpp"
 #include "console/window/text_window.hpp"
 
@@ -19,7 +19,7 @@ char32_t window_glyph(unsigned char byte);
 
 class WindowRenderer {
 public:
-    explicit WindowRenderer(ColourMode mode) : grid_(mode) {}
+    explicit WindowRenderer(TerminalProfile profile) : grid_(std::move(profile)) {}
 
     // The bytes that bring the terminal to the window, then ring the bells; empty when nothing
     // changed and no bell rings. The view stands at the terminal's top-left corner, cut at its edges; the

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "console/display.hpp"
+#include "console/device.hpp"
 #include "console/win32/console_frame.hpp"
 
 namespace console::win32 {

@@ -1,7 +1,5 @@
 #include "console/win32/console_keys.hpp"
 
-#include "console/win32/key_translation.hpp"
-
 namespace console::win32 {
 
 namespace {
@@ -48,27 +46,13 @@ void ConsoleKeys::restore() {
     mode_changed_ = false;
 }
 
-// A key held down may come as one event with a repeat count: each repeat is a key of its own.
 int ConsoleKeys::read_code() {
-    if (next_code_ < codes_.count) return codes_.codes[next_code_++];
-    if (repeats_left_ > 0) {
-        --repeats_left_;
-        next_code_ = 1;
-        return codes_.codes[0];
-    }
     for (;;) {
+        if (const auto code = codes_.next()) return *code;
         INPUT_RECORD record{};
         DWORD got = 0;
         if (!::ReadConsoleInputW(input_, &record, 1, &got)) return end_of_input;
-        if (got != 1 || record.EventType != KEY_EVENT) continue;
-        const auto event = key_event_of(record.Event.KeyEvent);
-        if (!event) continue;
-        codes_ = pc_key_codes(*event);
-        if (codes_.count == 0) continue;
-        const WORD repeats = record.Event.KeyEvent.wRepeatCount;
-        repeats_left_ = repeats > 1 ? static_cast<WORD>(repeats - 1) : 0;
-        next_code_ = 1;
-        return codes_.codes[0];
+        if (got == 1 && record.EventType == KEY_EVENT) codes_.take(record.Event.KeyEvent);
     }
 }
 

@@ -4,10 +4,8 @@
 
 #include <windows.h>
 
-#include <cstddef>
-
-#include "console/key_source.hpp"
-#include "console/pc_key_codes.hpp"
+#include "console/device.hpp"
+#include "console/win32/key_translation.hpp"
 
 namespace console::win32 {
 
@@ -28,9 +26,7 @@ private:
     HANDLE input_;
     DWORD original_mode_ = 0;
     bool mode_changed_ = false;
-    PcKeyCodes codes_;
-    std::size_t next_code_ = 0;
-    WORD repeats_left_ = 0;
+    KeyEventCodes codes_;
 };
 
 // A standard input that is not the console: one byte is one key code; the end of the pipe or

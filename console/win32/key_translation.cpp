@@ -1,5 +1,7 @@
 #include "console/win32/key_translation.hpp"
 
+#include <algorithm>
+
 namespace console::win32 {
 
 namespace {
@@ -41,6 +43,24 @@ std::optional<KeyEvent> key_event_of(const KEY_EVENT_RECORD& record) {
     if (character == 0) return std::nullopt;
     if (modifiers.ctrl && modifiers.alt) modifiers = {.shift = modifiers.shift};
     return character_key(character, modifiers);
+}
+
+void KeyEventCodes::take(const KEY_EVENT_RECORD& record) {
+    const auto event = key_event_of(record);
+    if (!event) return;
+    codes_ = pc_key_codes(*event);
+    next_code_ = 0;
+    presses_left_ = codes_.count == 0 ? 0 : std::max<int>(record.wRepeatCount, 1);
+}
+
+std::optional<int> KeyEventCodes::next() {
+    if (presses_left_ == 0) return std::nullopt;
+    const int code = codes_.codes[next_code_++];
+    if (next_code_ == codes_.count) {
+        next_code_ = 0;
+        --presses_left_;
+    }
+    return code;
 }
 
 }  // namespace console::win32

@@ -3,9 +3,11 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <optional>
 
 #include "console/key_event.hpp"
+#include "console/pc_key_codes.hpp"
 
 namespace console::win32 {
 
@@ -13,5 +15,20 @@ namespace console::win32 {
 // consoles report without its character. Key releases, modifiers alone and keys that type
 // nothing give no key. AltGr (Ctrl and Alt together) types a plain character.
 std::optional<KeyEvent> key_event_of(const KEY_EVENT_RECORD& record);
+
+// The PC key codes of console key events, handed out one at a time. A key held down may come
+// as one event with a repeat count: each repeat is a key press of its own.
+class KeyEventCodes {
+public:
+    // Takes the next event once the codes of the one before are all handed out.
+    void take(const KEY_EVENT_RECORD& record);
+    // The next code, or nothing when the events so far are used up.
+    std::optional<int> next();
+
+private:
+    PcKeyCodes codes_;
+    std::size_t next_code_ = 0;
+    int presses_left_ = 0;
+};
 
 }  // namespace console::win32

@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "console/pc/console.hpp"
-#include "console/pc/console_device_buf.hpp"
 #include "console/pc/stream.hpp"
 #include "console/win32/console_display.hpp"
 #include "console/win32/console_keys.hpp"

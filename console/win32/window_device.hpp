@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "console/device.hpp"
 #include "console/win32/view_geometry.hpp"
 #include "console/win32/window_keys.hpp"
-#include "console/window_device.hpp"
 
 namespace console::win32 {
 

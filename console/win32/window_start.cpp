@@ -12,8 +12,8 @@
 #include "console/conio.hpp"
 #include "console/win32/wide_text.hpp"
 #include "console/win32/window_device.hpp"
+#include "console/window/console.hpp"
 #include "console/window/start.hpp"
-#include "console/window/stream_buf.hpp"
 #include "console/window/text_window.hpp"
 
 namespace console::window {

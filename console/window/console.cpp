@@ -6,11 +6,16 @@
 
 namespace console {
 
-WindowConsole::WindowConsole(TextWindow& window, WindowDevice& device, ExitProcess exit_process)
-    : window_(window), device_(device), exit_process_(exit_process) {}
+WindowConsole::WindowConsole(TextWindow& window, WindowDevice& device, ExitProcess exit_process,
+                             ExitProcess end_at_once)
+    : window_(window), device_(device), exit_process_(exit_process), end_at_once_(end_at_once) {}
 
 void WindowConsole::exit_now(int status) {
     std::exit(status);
+}
+
+void WindowConsole::end_now(int status) {
+    std::_Exit(status);
 }
 
 void WindowConsole::write(std::string_view bytes) {
@@ -40,12 +45,17 @@ int WindowConsole::getch() {
     return *window_.take();
 }
 
-void WindowConsole::run_inactive_phase() {
+void WindowConsole::run_inactive_phase(std::optional<int> status) {
+    if (status) ending_status_ = status;
     if (window_.state() == WindowState::prepared || window_.state() == WindowState::closed) return;
     window_.end_program();
     window_.set_reading_key(false);
     present();
     while (window_.state() != WindowState::closed) handle_events(true);
+}
+
+void WindowConsole::display_lost() {
+    end_at_once_(program_running() ? stopped_status : ending_status_.value_or(stopped_status));
 }
 
 void WindowConsole::open_on_first_use() {
@@ -93,7 +103,7 @@ void WindowConsole::break_pressed() {
 
 // A window closed while the program runs ends it at once; there is no inactive phase.
 void WindowConsole::close_requested() {
-    if (program_running()) exit_status_ = stopped_status;
+    if (program_running()) exit_status_ = ending_status_ = stopped_status;
     window_.close();
 }
 
@@ -113,7 +123,7 @@ void WindowConsole::scrolled_to(Position view_origin) {
 void WindowConsole::end_program(int status) {
     window_.end_program();
     window_.set_reading_key(false);
-    exit_status_ = status;
+    exit_status_ = ending_status_ = status;
 }
 
 }  // namespace console

@@ -5,14 +5,16 @@
 // stays, inactive, until the user closes it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
 #include "console/conio.hpp"
+#include "console/device.hpp"
 #include "console/key_event.hpp"
+#include "console/text_stream_buf.hpp"
 #include "console/window/text_window.hpp"
-#include "console/window_device.hpp"
 
 namespace console {
 
@@ -23,7 +25,10 @@ public:
     // The status of a program stopped by Ctrl+C, Ctrl+Break or by closing its window.
     static constexpr int stopped_status = 255;
 
-    WindowConsole(TextWindow& window, WindowDevice& device, ExitProcess exit_process = &exit_now);
+    // exit_process ends the process as a program's end does, through its exit handlers (the
+    // inactive phase is one); end_at_once ends it without them, once the window is beyond reach.
+    WindowConsole(TextWindow& window, WindowDevice& device, ExitProcess exit_process = &exit_now,
+                  ExitProcess end_at_once = &end_now);
 
     void write(std::string_view bytes);
     void clrscr() override;
@@ -32,12 +37,19 @@ public:
     // are taken before any queued character, also when they were pressed during output.
     int getch() override;
 
-    // Called once at the end of the process, however the program ended: the window, if it was
-    // ever shown and is still there, turns inactive and stays live until the user closes it.
-    void run_inactive_phase();
+    // Called once at the end of the process, however the program ended, with the status the
+    // process ends with where the platform tells it: the window, if it was ever shown and is
+    // still there, turns inactive and stays live until the user closes it.
+    void run_inactive_phase(std::optional<int> status = std::nullopt);
+
+    // The display that showed the window is gone, and the window with it: as when the window is
+    // closed, the process ends, with 255 while the program runs and with its own status once it
+    // has ended, at once and without another look at the window. Does not return.
+    void display_lost();
 
 private:
     [[noreturn]] static void exit_now(int status);
+    [[noreturn]] static void end_now(int status);
 
     void open_on_first_use();
     // Lets the device report its events, shows what they changed and ends the program when
@@ -57,9 +69,27 @@ private:
     TextWindow& window_;
     WindowDevice& device_;
     ExitProcess exit_process_;
+    ExitProcess end_at_once_;
     std::uint64_t shown_version_ = 0;
     std::uint64_t bells_rung_ = 0;
+    // Asked for by an event, until the pump that reported it has returned.
     std::optional<int> exit_status_;
+    // The status the process ends with, once the program has ended.
+    std::optional<int> ending_status_;
+};
+
+// The buffer of a standard stream bound to a text window: the bytes reach the window at a
+// flush, when the buffer fills, or at once without a buffer (a capacity of 0).
+class WindowStreamBuf final : public TextStreamBuf {
+public:
+    WindowStreamBuf(WindowConsole& console, std::size_t capacity,
+                    LineEnds line_ends = LineEnds::crlf)
+        : TextStreamBuf(capacity, line_ends), console_(console) {}
+
+private:
+    void deliver(std::string_view bytes) override { console_.write(bytes); }
+
+    WindowConsole& console_;
 };
 
 }  // namespace console

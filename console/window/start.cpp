@@ -13,12 +13,11 @@
 
 #include "console/conio.hpp"
 #include "console/desktop/device.hpp"
-#include "console/posix/fd_stream_buf.hpp"
-#include "console/posix/program_file.hpp"
-#include "console/terminal/colour_mode.hpp"
+#include "console/posix/io.hpp"
+#include "console/terminal/profile.hpp"
 #include "console/terminal/session.hpp"
 #include "console/terminal/window_device.hpp"
-#include "console/window/stream_buf.hpp"
+#include "console/window/console.hpp"
 #include "console/window/text_window.hpp"
 
 namespace console::window {
@@ -56,8 +55,17 @@ std::optional<std::pair<int, int>> find_terminal() {
     return std::pair{keyboard, display};
 }
 
+// The desktop's connection went away with the window on it. Before the console is there, no
+// window can have been shown, and the process ends as a closed window ends a running program.
+void display_lost() {
+    if (!run->console) std::_Exit(WindowConsole::stopped_status);
+    run->console->display_lost();
+}
+
 std::unique_ptr<WindowDevice> open_device(TextWindowRun& started) {
-    if (std::unique_ptr<WindowDevice> desktop = desktop::open_desktop_device()) return desktop;
+    if (std::unique_ptr<WindowDevice> desktop = desktop::open_desktop_device(&display_lost)) {
+        return desktop;
+    }
     const std::optional<std::pair<int, int>> terminal = find_terminal();
     if (!terminal) {
         std::cerr << program_invocation_short_name
@@ -65,7 +73,7 @@ std::unique_ptr<WindowDevice> open_device(TextWindowRun& started) {
         std::exit(1);
     }
     auto device = std::make_unique<terminal::TerminalWindowDevice>(
-        terminal->first, terminal->second, terminal::colour_mode_from_environment());
+        terminal->first, terminal->second, terminal::TerminalProfile::from_environment());
     started.terminal_device = device.get();
     // A terminal smaller than the window shows part of it from the start, so the view follows
     // the cursor already during the first output.
@@ -76,10 +84,10 @@ std::unique_ptr<WindowDevice> open_device(TextWindowRun& started) {
 
 // What is still in the streams reaches the window before it turns inactive. The streams get
 // their own buffers back, since ours are gone before they are flushed for the last time.
-void finish() {
+void finish(int status, void*) {
     std::cout.flush();
     std::cerr.flush();
-    run->console->run_inactive_phase();
+    run->console->run_inactive_phase(status);
     if (run->terminal_device != nullptr) run->terminal_device->restore();
     std::cout.rdbuf(run->original_output_stream);
     std::cerr.rdbuf(run->original_error_stream);
@@ -100,7 +108,8 @@ WindowConsole& start_text_window(WindowKind kind, std::size_t output_capacity,
     started.error_stream = std::make_unique<WindowStreamBuf>(*started.console, 0);
     started.original_output_stream = std::cout.rdbuf(started.output_stream.get());
     started.original_error_stream = std::cerr.rdbuf(started.error_stream.get());
-    std::atexit(finish);
+    // Run at exit with the status the process ends with, which a lost display still ends with.
+    ::on_exit(finish, nullptr);
     return *started.console;
 }
 

@@ -209,6 +209,53 @@ TEST_F(Desktop, ClosingTheWindowOfARunningProgramEndsItWith255) {
     }
 }
 
+// A program whose connection to the display is lost has lost its window with it, as if the
+// window had been closed: it ends at once, with 255 while it runs and with the status it
+// already had once it has ended, and says nothing.
+TEST(DesktopLost, ALostDisplayEndsTheProgramAsClosingItsWindowDoes) {
+    enum class Phase { at_a_prompt, inactive_after_escape, inactive_after_ctrl_c };
+    const struct {
+        const char* label;
+        Phase phase;
+        int status;
+    } phases[] = {
+        {"at a prompt", Phase::at_a_prompt, 255},
+        {"inactive after Escape", Phase::inactive_after_escape, 0},
+        {"inactive after Ctrl+C", Phase::inactive_after_ctrl_c, 255},
+    };
+    const struct {
+        const char* label;
+        void (*lose)(XServer& x, const std::string& window);
+    } losses[] = {
+        {"the X server goes away", [](XServer& x, const std::string&) { x.end_server(); }},
+        {"xkill on the window",
+         [](XServer& x, const std::string& window) { x.run({"xkill", "-id", window}); }},
+    };
+    for (const Program& program : both_programs) {
+        for (const auto& phase : phases) {
+            for (const auto& loss : losses) {
+                SCOPED_TRACE(testing::Message()
+                             << program.name << ", " << phase.label << ", " << loss.label);
+                XServer x;
+                ScratchDirectory directory;
+                directory.write("mirt.dta", verse_file(program));
+                DesktopRun run(x, program, directory);
+                const std::optional<std::string> window = wait_for_window(x, run.title());
+                ASSERT_TRUE(window);
+                ASSERT_TRUE(poll_until([&] { return page_at_prompt(x, *window).has_value(); }));
+                if (phase.phase != Phase::at_a_prompt) {
+                    x.press(*window,
+                            phase.phase == Phase::inactive_after_escape ? "Escape" : "ctrl+c");
+                    ASSERT_TRUE(wait_for_window(x, inactive(run.title())));
+                }
+                loss.lose(x, *window);
+                EXPECT_EQ(run.process().wait_exit(), phase.status);
+                EXPECT_EQ(run.process().error_output(), "");
+            }
+        }
+    }
+}
+
 // mirtcwin reports the file in its window and waits for a key; winmirt reports it and ends.
 TEST_F(Desktop, AMissingVerseFileIsReportedInTheWindowAndEndsWithStatus1) {
     const struct {

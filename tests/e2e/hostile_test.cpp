@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/poll_until.hpp"
 #include "tests/support/pty_session.hpp"
 #include "tests/support/scratch_directory.hpp"
 
@@ -297,6 +298,106 @@ TEST_P(Hostile, AFifoNamedMirtDtaNeverHoldsTheProgramBeforeItsFirstPage) {
             expect_blank_page(session.screen());
         }
         EXPECT_EQ(end_run(session), 0);
+    }
+}
+
+// A display that is named but does not answer is no desktop: the window appears in the
+// terminal, as without a display, and nothing that looked for the display speaks on it. The
+// drivers SDL keeps for when no display answers show nothing, so they never serve, not even
+// when SDL_VIDEODRIVER names one. The programs without a window take no notice.
+TEST_P(Hostile, ANamedDisplayThatDoesNotAnswerLeavesTheWindowInTheTerminal) {
+    // A display number no server answers on, far above those that servers take.
+    constexpr const char* no_server = ":64999";
+    const struct {
+        const char* label;
+        std::vector<std::pair<std::string, std::string>> environment;
+    } cases[] = {
+        {"an X display with no server", {{"DISPLAY", no_server}}},
+        {"a Wayland display with no runtime folder",
+         {{"WAYLAND_DISPLAY", "x"}, {"XDG_RUNTIME_DIR", ""}}},
+        {"a Wayland display with no compositor in the runtime folder",
+         {{"WAYLAND_DISPLAY", "wayland-0"}, {"XDG_RUNTIME_DIR", "the scratch folder"}}},
+        {"both, with no server or compositor",
+         {{"DISPLAY", no_server}, {"WAYLAND_DISPLAY", "x"}, {"XDG_RUNTIME_DIR", ""}}},
+        {"SDL asked for its offscreen driver", {{"DISPLAY", no_server}, {"SDL_VIDEODRIVER", "offscreen"}}},
+        {"SDL asked for its dummy driver", {{"DISPLAY", no_server}, {"SDL_VIDEODRIVER", "dummy"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ScratchDirectory directory;
+        directory.write("mirt.dta", numbered_verse(3));
+        PtyOptions settings = options(directory);
+        settings.environment = c.environment;
+        // SDL looks for the session bus while it starts; where none runs, the bus library keeps
+        // memory it never frees, which the sanitizer's leak check would count against the
+        // program. A text window needs no bus.
+        settings.environment.emplace_back("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+        for (auto& [name, value] : settings.environment) {
+            if (value == "the scratch folder") value = directory.path();
+        }
+        PtySession session(settings);
+        ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
+        EXPECT_EQ(session.screen().row_text(0).substr(0, 41), indent_of_ten + "verse ");
+        EXPECT_EQ(end_run(session), 0);
+        expect_terminal_given_back(session);
+        EXPECT_EQ(session.output().find("XDG_RUNTIME_DIR"), std::string::npos);
+    }
+}
+
+// The program has this file open: it is loading from it. Until the program runs, the process
+// is a copy of the test, which holds files of its own.
+bool has_open(pid_t pid, const std::string& program, const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path process = "/proc/" + std::to_string(pid);
+    if (std::filesystem::read_symlink(process / "exe", error) !=
+        std::filesystem::canonical(program)) {
+        return false;
+    }
+    const std::filesystem::path fds = process / "fd";
+    for (const auto& fd : std::filesystem::directory_iterator(fds, error)) {
+        if (std::filesystem::read_symlink(fd.path(), error) == path) return true;
+    }
+    return false;
+}
+
+// Loading can take for ever (a verse file without an end, a pipe whose writer is silent) and
+// no window exists yet to take keys. Ctrl+C ends it there with the status it has in the window,
+// and the terminal is as the program found it: nothing of the window was ever shown.
+TEST_P(Hostile, CtrlCEndsAWindowProgramThatIsStillLoading) {
+    if (!program().window) GTEST_SKIP() << "Ctrl+C is a key like any other to this program";
+    const struct {
+        const char* label;
+        bool silent_pipe;  // else a verse file that never ends
+    } cases[] = {{"a verse file that never ends", false}, {"a pipe whose writer sends nothing", true}};
+    for (const auto& c : cases) {
+        // Zero bytes end the shared reader's lines, so that reader fills its store from an
+        // endless run of them and shows its pages.
+        if (!c.silent_pipe && program().zero_byte_ends_line) continue;
+        SCOPED_TRACE(c.label);
+        ScratchDirectory directory;
+        const std::string verse = directory.path() + "/mirt.dta";
+        int writer = -1;
+        if (c.silent_pipe) {
+            ASSERT_EQ(::mkfifo(verse.c_str(), 0644), 0);
+            const int reader = ::open(verse.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            writer = ::open(verse.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            ASSERT_GE(writer, 0);
+            ::close(reader);
+        } else {
+            ASSERT_EQ(::symlink("/dev/zero", verse.c_str()), 0);
+        }
+        const PtyOptions settings = options(directory);
+        PtySession session(settings);
+        const std::string loaded = c.silent_pipe ? verse : "/dev/zero";
+        ASSERT_TRUE(testing_support::poll_until(
+            [&] { return has_open(session.pid(), settings.program, loaded); }));
+        session.send("\x03");
+        EXPECT_EQ(session.wait_exit(), 255);
+        expect_terminal_given_back(session, false);
+        for (int row = 0; row < session.screen().rows(); ++row) {
+            EXPECT_EQ(session.screen().row_text(row), "") << "row " << row << ": no window";
+        }
+        if (writer >= 0) ::close(writer);
     }
 }
 

@@ -126,7 +126,16 @@ TEST(Mirtcolor, ShowsColouredPagesUntilEscapeAndEndsOnACleanScreen) {
         for (int row = 0; row < 25; ++row) {
             EXPECT_EQ(screen.row_text(row), "") << "row " << row;
         }
-        EXPECT_EQ(screen.cell(40, 12).background, TerminalScreen::pc_colour(0));
+        // Light grey on black is the terminal's own colours: the user's normal screen.
+        for (int row = 0; row < 25; ++row) {
+            for (int column = 0; column < 80; ++column) {
+                if (!screen.cell(column, row).default_background) {
+                    ADD_FAILURE() << "cell " << column << "," << row << " has a colour of its own";
+                    row = 25;
+                    break;
+                }
+            }
+        }
         EXPECT_EQ(screen.cursor_row(), 0);
         EXPECT_EQ(screen.cursor_column(), 0);
         EXPECT_TRUE(screen.cursor_visible());

@@ -51,15 +51,17 @@ int milliseconds_until(Clock::time_point deadline) {
     return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
 }
 
-// The test's environment with TERM set and the variables that would change what a program
-// draws removed, then the session's own settings on top.
+// The test's environment with TERM and a UTF-8 locale set and the variables that would change
+// what a program draws removed, then the session's own settings on top.
 std::vector<std::string> child_environment(
     const std::vector<std::pair<std::string, std::string>>& settings) {
     Environment variables = current_environment();
-    for (const std::string_view name : {"COLORTERM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+    for (const std::string_view name :
+         {"COLORTERM", "DISPLAY", "WAYLAND_DISPLAY", "LC_ALL", "LC_CTYPE"}) {
         unset_variable(variables, name);
     }
     set_variable(variables, "TERM", "xterm-256color");
+    set_variable(variables, "LANG", "C.UTF-8");
     for (const auto& [name, value] : settings) set_variable(variables, name, value);
     return environment_entries(variables);
 }
@@ -121,7 +123,8 @@ void report(const Launch& launch) {
 
 }  // namespace
 
-PtySession::PtySession(PtyOptions options) : screen_(options.columns, options.rows) {
+PtySession::PtySession(PtyOptions options)
+    : screen_(options.columns, options.rows, options.terminal) {
     try {
         start(options);
     } catch (...) {

@@ -25,12 +25,15 @@ struct PtyOptions {
     std::vector<std::string> arguments;
     std::string working_directory;  // where the program runs (it holds its mirt.dta)
     int columns = 80, rows = 25;
-    // Added to or replacing the test's own environment. TERM is xterm-256color unless given here;
-    // COLORTERM, DISPLAY and WAYLAND_DISPLAY are removed unless given, so a program sees a
-    // 256-colour terminal and no desktop whatever the environment of the test run.
+    // Added to or replacing the test's own environment. TERM is xterm-256color and LANG C.UTF-8
+    // unless given here; COLORTERM, DISPLAY, WAYLAND_DISPLAY, LC_ALL and LC_CTYPE are removed
+    // unless given, so a program sees a 256-colour UTF-8 terminal and no desktop whatever the
+    // environment of the test run.
     std::vector<std::pair<std::string, std::string>> environment;
     bool stdout_to_file = false;
     std::string stdout_path;  // the file that receives standard output when stdout_to_file
+    // How the terminal reads what it is sent: UTF-8 unless told otherwise.
+    TerminalKind terminal = {};
     bool stdin_from_pipe = false;
     std::string stdin_bytes;  // what the pipe carries before it is closed, when stdin_from_pipe
 };

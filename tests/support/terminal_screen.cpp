@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "tests/support/erase_in_default_background.hpp"
 #include "tests/support/title_tracker.hpp"
 
 namespace testing_support {
@@ -67,6 +68,23 @@ void append_utf8(std::string& text, char32_t character) {
     }
 }
 
+// An 8-bit terminal in a Latin-1 locale reads 0x80-0x9F as the C1 controls, which are ESC
+// and a letter in 7 bits (0x9B is ESC [), and 0xA0-0xFF as U+00A0-U+00FF. The emulator is fed
+// the same in the UTF-8 it reads.
+std::string as_latin_1_terminal_reads_it(std::string_view bytes) {
+    std::string read;
+    for (const char byte : bytes) {
+        const auto code = static_cast<unsigned char>(byte);
+        if (code >= 0x80 && code <= 0x9F) {
+            read += '\x1b';
+            read += static_cast<char>(code - 0x40);
+        } else {
+            append_utf8(read, code);
+        }
+    }
+    return read;
+}
+
 }  // namespace
 
 struct TerminalScreen::State {
@@ -76,6 +94,9 @@ struct TerminalScreen::State {
     TitleTracker title;
     bool cursor_visible = true;
     int bells = 0;
+    bool eight_bit = false;
+    bool erases_in_background = true;
+    EraseInDefaultBackground without_background_erase;
 
     ~State() { vterm_free(terminal); }
 
@@ -124,9 +145,12 @@ struct TerminalScreen::State {
     };
 };
 
-TerminalScreen::TerminalScreen(int columns, int rows) : state_(std::make_unique<State>()) {
+TerminalScreen::TerminalScreen(int columns, int rows, TerminalKind kind)
+    : state_(std::make_unique<State>()) {
     state_->terminal = vterm_new(rows, columns);
     vterm_set_utf8(state_->terminal, 1);
+    state_->eight_bit = !kind.utf8;
+    state_->erases_in_background = kind.background_colour_erase;
     vterm_output_set_callback(state_->terminal, State::on_reply, state_.get());
 
     // The palette and default colours are set before the reset, which paints every cell with them.
@@ -148,6 +172,15 @@ TerminalScreen::TerminalScreen(int columns, int rows) : state_(std::make_unique<
 TerminalScreen::~TerminalScreen() = default;
 
 void TerminalScreen::feed(std::string_view bytes) {
+    std::string read;
+    if (state_->eight_bit) {
+        read = as_latin_1_terminal_reads_it(bytes);
+        bytes = read;
+    }
+    if (!state_->erases_in_background) {
+        read = state_->without_background_erase.filter(bytes);
+        bytes = read;
+    }
     vterm_input_write(state_->terminal, bytes.data(), bytes.size());
     state_->title.feed(bytes);
 }
@@ -176,6 +209,8 @@ TerminalCell TerminalScreen::cell(int column, int row) const {
     cell.background = state_->rgb(raw.bg);
     cell.blink = raw.attrs.blink != 0;
     cell.reverse = raw.attrs.reverse != 0;
+    cell.default_foreground = VTERM_COLOR_IS_DEFAULT_FG(&raw.fg);
+    cell.default_background = VTERM_COLOR_IS_DEFAULT_BG(&raw.bg);
     return cell;
 }
 

@@ -22,11 +22,23 @@ struct TerminalCell {
     Rgb background;
     bool blink = false;
     bool reverse = false;
+    // Shown in the terminal's own colours, whatever they are, rather than in a colour sent.
+    bool default_foreground = false;
+    bool default_background = false;
+};
+
+// How the emulated terminal reads what it is sent.
+struct TerminalKind {
+    // UTF-8, or Latin-1 read by an 8-bit terminal, to which 0x80-0x9F are the C1 controls.
+    bool utf8 = true;
+    // Whether an erase fills with the current background colour; without it, erased cells take
+    // the default background, as in GNU screen's default settings.
+    bool background_colour_erase = true;
 };
 
 class TerminalScreen {
 public:
-    TerminalScreen(int columns, int rows);
+    TerminalScreen(int columns, int rows, TerminalKind kind = {});
     ~TerminalScreen();
     TerminalScreen(const TerminalScreen&) = delete;
     TerminalScreen& operator=(const TerminalScreen&) = delete;

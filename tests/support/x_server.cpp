@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
 
 namespace testing_support {
 
@@ -88,15 +87,6 @@ int report_value(const std::string& report, std::string_view label) {
 
 }  // namespace
 
-bool poll_until(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
-    const auto deadline = Clock::now() + timeout;
-    while (!done()) {
-        if (Clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
-
 XServer::XServer() {
     start_server();
     start_window_manager();
@@ -104,6 +94,10 @@ XServer::XServer() {
 
 XServer::~XServer() {
     window_manager_->stop();
+    server_->stop();
+}
+
+void XServer::end_server() {
     server_->stop();
 }
 

@@ -13,13 +13,10 @@
 #include <vector>
 
 #include "tests/support/child_process.hpp"
+#include "tests/support/poll_until.hpp"
 #include "tests/support/rgb_image.hpp"
 
 namespace testing_support {
-
-// The X server answers on its own time: polls `done` until it holds or the timeout passes.
-bool poll_until(const std::function<bool()>& done,
-                std::chrono::milliseconds timeout = default_wait);
 
 class XServer {
 public:
@@ -36,6 +33,10 @@ public:
 
     // The value of DISPLAY for programs on this server, such as ":3".
     const std::string& display() const { return display_; }
+
+    // Ends the server, as when the user's X session goes away: every client loses its
+    // connection. Nothing may be asked of this server afterwards.
+    void end_server();
 
     // Runs an X tool on this display and returns its standard output; throws
     // std::runtime_error with its error output when it fails.

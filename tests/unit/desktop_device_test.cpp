@@ -56,7 +56,7 @@ private:
 class DesktopDevice : public testing::Test {
 protected:
     void SetUp() override {
-        device_ = DesktopWindowDevice::open();
+        device_ = DesktopWindowDevice::open(console::desktop::VideoDrivers::any);
         if (!device_) GTEST_SKIP() << "no SDL video or no monospace font here";
     }
 
@@ -154,12 +154,15 @@ const bool offscreen = [] {
     return true;
 }();
 
+// A byte in a cell, and whether the cell shows a glyph for it or stays blank.
+struct GlyphCase {
+    const char* label;
+    unsigned char byte;
+    bool has_glyph;
+};
+
 TEST_F(DesktopDevice, PaintsGlyphsAndLeavesBlankCellsBlank) {
-    const struct {
-        const char* label;
-        unsigned char byte;
-        bool has_glyph;
-    } cases[] = {
+    const GlyphCase cases[] = {
         {"a letter", 'H', true},
         {"the euro sign at 0x80", 0x80, true},
         {"a Latin-1 letter", 0xE9, true},
@@ -186,6 +189,33 @@ TEST_F(DesktopDevice, PaintsGlyphsAndLeavesBlankCellsBlank) {
             }
         }
         EXPECT_EQ(dark_pixels(0, 1), 0) << "the row below";
+    }
+}
+
+// Glyphs are made as bytes first show up: a byte first written after the window's first
+// frame is painted as one there from the start would be.
+TEST_F(DesktopDevice, PaintsBytesThatFirstShowInALaterFrame) {
+    const GlyphCase cases[] = {
+        {"a letter", 'W', true},
+        {"an unassigned byte", 0x8D, false},
+        {"a Latin-1 letter", 0xF1, true},
+        {"a space", ' ', false},
+        {"the same letter again", 'W', true},
+        {"a currency sign", 0xA3, true},
+    };
+    TextWindow window(WindowKind::console_stream);
+    create(window);
+    device_->show(window);
+    for (std::size_t column = 0; column < std::size(cases); ++column) {
+        SCOPED_TRACE(cases[column].label);
+        window.write(std::string(1, static_cast<char>(cases[column].byte)));
+        device_->show(window);
+        const int dark = dark_pixels(static_cast<int>(column), 0);
+        if (cases[column].has_glyph) {
+            EXPECT_GT(dark, 0);
+        } else {
+            EXPECT_EQ(dark, 0);
+        }
     }
 }
 

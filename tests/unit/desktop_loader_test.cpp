@@ -1,7 +1,7 @@
 // The desktop device as the windowed programs get it: from the module that the loader finds
 // beside the running program (this test's folder is one below the build tree's top, as the
-// programs' folders are), and only when the environment names a display. SDL's offscreen driver
-// stands in for the display, so the environment's names alone decide.
+// programs' folders are), only when the environment names a display and only on a display
+// that answers: an X server of the test's own. SDL's drivers that show nothing never serve.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "console/desktop/device.hpp"
+#include "console/device.hpp"
 #include "console/key_event.hpp"
 #include "console/window/text_window.hpp"
-#include "console/window_device.hpp"
+#include "tests/support/scratch_directory.hpp"
+#include "tests/support/x_server.hpp"
 
 namespace {
 
@@ -63,53 +65,90 @@ public:
     void scrolled_to(Position) override {}
 };
 
-// SDL reads the driver when video starts, so it is set before any test runs. With a display
-// named and no session bus, the bus library would try to start one for that display and keep
-// memory it never frees; the desktop's bus is no concern of a text window.
-const bool offscreen = [] {
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+// With a display named and no session bus, the bus library would try to start one for that
+// display and keep memory it never frees; the desktop's bus is no concern of a text window.
+const bool no_session_bus = [] {
     ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
     return true;
 }();
 
+// No test here loses its display; a call would end the test process, so it says so first.
+void display_lost() {
+    ADD_FAILURE() << "the display was lost";
+    std::_Exit(99);
+}
+
+// A display number no server answers on: far above those that servers take from the bottom up.
+constexpr char display_with_no_server[] = ":64999";
+constexpr char x_server_display[] = "the test's X server";
+
 struct DisplayCase {
     const char* label;
-    const char* x_display;  // null: not set
+    const char* x_display;  // null: not set; x_server_display: the test's own server
     const char* wayland_display;
+    const char* video_driver;  // SDL_VIDEODRIVER, null: not set
     bool desktop;
 };
 
 constexpr DisplayCase display_cases[] = {
-    {"an X display", ":0", nullptr, true}, {"a Wayland display", nullptr, "wayland-0", true},
-    {"both", ":0", "wayland-0", true},     {"neither", nullptr, nullptr, false},
-    {"both named empty", "", "", false},   {"an empty X display alone", "", nullptr, false},
+    {"an X display", x_server_display, nullptr, nullptr, true},
+    {"the X display and a Wayland display with no compositor", x_server_display,
+     "mirt-no-compositor", nullptr, true},
+    {"the X display with SDL asked for x11", x_server_display, nullptr, "x11", true},
+    {"neither", nullptr, nullptr, nullptr, false},
+    {"both named empty", "", "", nullptr, false},
+    {"an empty X display alone", "", nullptr, nullptr, false},
+    {"an X display with no server", display_with_no_server, nullptr, nullptr, false},
+    {"a Wayland display with no compositor", nullptr, "mirt-no-compositor", nullptr, false},
+    {"no server, and SDL asked for its offscreen driver", display_with_no_server, nullptr,
+     "offscreen", false},
+    {"no server, and SDL asked for its dummy driver", display_with_no_server, nullptr, "dummy",
+     false},
+    {"the X display, and SDL asked for its offscreen driver", x_server_display, nullptr,
+     "offscreen", false},
 };
 
-TEST(DesktopLoader, OpensTheDesktopDeviceOnlyWhereADisplayIsNamed) {
+class DesktopLoader : public testing::Test {
+protected:
+    // The environment of one case, until the end of the scope.
+    struct CaseEnvironment {
+        CaseEnvironment(const DisplayCase& c, const testing_support::XServer& x,
+                        const testing_support::ScratchDirectory& runtime)
+            : x_display("DISPLAY", c.x_display == x_server_display ? x.display().c_str()
+                                                                    : c.x_display),
+              wayland_display("WAYLAND_DISPLAY", c.wayland_display),
+              runtime_directory("XDG_RUNTIME_DIR", runtime.path().c_str()),
+              video_driver("SDL_VIDEODRIVER", c.video_driver) {}
+        ScopedVariable x_display, wayland_display, runtime_directory, video_driver;
+    };
+
+    testing_support::XServer x;
+    testing_support::ScratchDirectory runtime;  // a runtime folder where no compositor listens
+};
+
+TEST_F(DesktopLoader, OpensTheDesktopDeviceOnlyWhereANamedDisplayAnswers) {
     for (const DisplayCase& c : display_cases) {
         SCOPED_TRACE(c.label);
-        const ScopedVariable x("DISPLAY", c.x_display);
-        const ScopedVariable wayland("WAYLAND_DISPLAY", c.wayland_display);
-        const std::unique_ptr<console::WindowDevice> device = open_desktop_device();
+        const CaseEnvironment environment(c, x, runtime);
+        const std::unique_ptr<console::WindowDevice> device = open_desktop_device(&display_lost);
         EXPECT_EQ(device != nullptr, c.desktop);
     }
 }
 
-TEST(DesktopLoader, ShowsNoErrorBoxWithoutADisplay) {
+TEST_F(DesktopLoader, ShowsNoErrorBoxWithoutADisplayThatAnswers) {
     for (const DisplayCase& c : display_cases) {
         if (c.desktop) continue;
         SCOPED_TRACE(c.label);
-        const ScopedVariable x("DISPLAY", c.x_display);
-        const ScopedVariable wayland("WAYLAND_DISPLAY", c.wayland_display);
+        const CaseEnvironment environment(c, x, runtime);
         EXPECT_FALSE(show_error_box("Error", "Runtime error 200 at 0000:0000."));
     }
 }
 
 // The device is made by the module's code and driven and destroyed by the program's: the window
 // it shows reports its size and its closing through the program's events.
-TEST(DesktopLoader, TheModulesDeviceServesTheProgramsWindow) {
-    const ScopedVariable x("DISPLAY", ":0");
-    std::unique_ptr<console::WindowDevice> device = open_desktop_device();
+TEST_F(DesktopLoader, TheModulesDeviceServesTheProgramsWindow) {
+    const ScopedVariable x_display("DISPLAY", x.display().c_str());
+    std::unique_ptr<console::WindowDevice> device = open_desktop_device(&display_lost);
     ASSERT_NE(device, nullptr);
     TextWindow window(WindowKind::console_stream);
     window.set_program_path("/opt/verse/mirtcwin");
@@ -128,7 +167,8 @@ TEST(DesktopLoader, TheModulesDeviceServesTheProgramsWindow) {
     EXPECT_EQ(closed.closes, 1);
     device.reset();
 
-    EXPECT_NE(open_desktop_device(), nullptr) << "a second device from the module loaded before";
+    EXPECT_NE(open_desktop_device(&display_lost), nullptr)
+        << "a second device from the module loaded before";
 }
 
 }  // namespace

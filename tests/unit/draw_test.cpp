@@ -6,15 +6,16 @@
 #include <set>
 #include <string>
 
-#include "core/byte_source.hpp"
+#include "console/cp437.hpp"
 #include "core/verse_reader.hpp"
+#include "tests/support/memory_source.hpp"
 
 namespace {
 
 core::LineStore store_of(const std::string& text) {
-    core::MemorySource source(text);
+    testing_support::MemorySource source(text);
     core::LineStore store;
-    core::load_lines(source, store);
+    core::load_lines(source, store, console::cp437_code);
     return store;
 }
 

@@ -1,5 +1,5 @@
 // The indentation field computed from the widest stored line.
-#include "program/indent.hpp"
+#include "program/page.hpp"
 
 #include <gtest/gtest.h>
 

@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "console/cp437.hpp"
 #include "console/pc/screen.hpp"
@@ -20,7 +21,9 @@ using console::Attribute;
 using console::Position;
 using console::Screen;
 using console::terminal::ColourMode;
+using console::terminal::GlyphEncoder;
 using console::terminal::PcRenderer;
+using console::terminal::TerminalProfile;
 using testing_support::TerminalScreen;
 
 constexpr ColourMode both_modes[] = {ColourMode::sixteen, ColourMode::true_colour};
@@ -48,11 +51,14 @@ std::string differences(const TerminalScreen& terminal, const Screen& model) {
             const char32_t glyph = console::cp437_glyph(cell.byte);
             const auto foreground = TerminalScreen::pc_colour(cell.attribute.foreground());
             const auto background = TerminalScreen::pc_colour(cell.attribute.background());
-            bool same =
-                shown.character == glyph && shown.background == background && !shown.reverse;
+            // The PC's normal screen is the terminal's own colours; every other attribute is
+            // sent as its colours.
+            const bool normal = cell.attribute == console::light_grey_on_black;
+            bool same = shown.character == glyph && shown.background == background &&
+                        shown.default_background == normal && !shown.reverse;
             if (glyph != U' ') {
-                same =
-                    same && shown.foreground == foreground && shown.blink == cell.attribute.blink();
+                same = same && shown.foreground == foreground &&
+                       shown.default_foreground == normal && shown.blink == cell.attribute.blink();
             }
             if (same || ++count > 5) continue;
             found += "cell " + std::to_string(column) + "," + std::to_string(row) + ": shows U+" +
@@ -222,8 +228,10 @@ TEST(PcRenderer, WritesTheBottomRightCellWithoutScrolling) {
 // Random writes, clears, scrolls, bells, cursor moves and terminal resizes, frame after frame:
 // after every frame the terminal shows the model.
 TEST(PcRenderer, KeepsTheTerminalEqualToTheModelOverManyFrames) {
-    for (const ColourMode mode : both_modes) {
-        SCOPED_TRACE(mode_name(mode));
+    for (const auto& [mode, erases_in_background] :
+         {std::pair{ColourMode::sixteen, true}, std::pair{ColourMode::true_colour, true},
+          std::pair{ColourMode::sixteen, false}, std::pair{ColourMode::true_colour, false}}) {
+        SCOPED_TRACE(mode_name(mode) + (erases_in_background ? "" : ", without bce"));
         std::mt19937 random(mode == ColourMode::sixteen ? 1 : 2);
         const auto pick = [&](int low, int high) {
             return std::uniform_int_distribution<int>(low, high)(random);
@@ -232,8 +240,8 @@ TEST(PcRenderer, KeepsTheTerminalEqualToTheModelOverManyFrames) {
             return Attribute(static_cast<std::uint8_t>(pick(0, 255)));
         };
         Screen model(30, 10);
-        PcRenderer renderer(mode);
-        TerminalScreen terminal(30, 10);
+        PcRenderer renderer(TerminalProfile(mode, erases_in_background));
+        TerminalScreen terminal(30, 10, {.background_colour_erase = erases_in_background});
         for (int frame = 0; frame < 400; ++frame) {
             SCOPED_TRACE("frame " + std::to_string(frame));
             for (int change = pick(0, 5); change > 0; --change) {
@@ -382,3 +390,112 @@ TEST(PcRenderer, RepaintsATerminalOfUnknownContent) {
 }
 
 }  // namespace
+
+// The PC's normal screen, attribute 7, takes the terminal's own colours, so a light theme stays
+// light; every other attribute, light grey on black with blink among them, keeps its PC colours.
+TEST(PcRenderer, LightGreyOnBlackIsTheTerminalsOwnColours) {
+    const struct {
+        const char* label;
+        Attribute attribute;
+        bool terminal_colours;
+    } cases[] = {
+        {"7: light grey on black", console::light_grey_on_black, true},
+        {"87h: the same, blinking", blinking(console::light_grey, console::black), false},
+        {"0: black on black", Attribute(console::black, console::black), false},
+        {"70h: black on light grey", Attribute(console::black, console::light_grey), false},
+        {"0Fh: white on black", Attribute(console::white, console::black), false},
+        {"17h: light grey on blue", Attribute(console::light_grey, console::blue), false},
+        {"08h: dark grey on black", Attribute(console::dark_grey, console::black), false},
+    };
+    for (const ColourMode mode : both_modes) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(mode_name(mode) + ", " + c.label);
+            Screen model(12, 3, c.attribute);
+            model.clear();
+            write_at(model, {1, 1}, "text", c.attribute);
+            PcRenderer renderer(mode);
+            TerminalScreen terminal(12, 3);
+            scribble(terminal);
+            render(renderer, terminal, model);
+            expect_shows(terminal, model);
+            for (const auto& [column, what] : {std::pair{1, "text"}, std::pair{8, "blank"}}) {
+                SCOPED_TRACE(what);
+                const testing_support::TerminalCell shown = terminal.cell(column, 1);
+                EXPECT_EQ(shown.default_background, c.terminal_colours);
+                if (column == 1) {
+                    EXPECT_EQ(shown.default_foreground, c.terminal_colours);
+                }
+            }
+        }
+    }
+}
+
+// Without background-colour erase the terminal erases in its default background, so blanks of
+// any other colour are written; blanks in the terminal's own colours are still erased, so a
+// cleared normal screen costs as little as before.
+TEST(PcRenderer, WithoutBackgroundColourEraseOnlyDefaultBlanksAreErased) {
+    for (const ColourMode mode : both_modes) {
+        SCOPED_TRACE(mode_name(mode));
+        PcRenderer renderer(TerminalProfile(mode, false));
+        TerminalScreen terminal(80, 25, {.background_colour_erase = false});
+        scribble(terminal);
+        Screen model(80, 25);
+        EXPECT_LT(render(renderer, terminal, model).size(), 80u) << "a cleared normal screen";
+        expect_shows(terminal, model);
+
+        model.set_attribute(Attribute(console::white, console::blue));
+        model.clear();
+        for (int row = 0; row < 24; ++row) write_at(model, {2, row}, "a line", model.attribute());
+        render(renderer, terminal, model);
+        expect_shows(terminal, model);
+
+        model.set_attribute(console::light_grey_on_black);
+        model.clear();
+        EXPECT_LT(render(renderer, terminal, model).size(), 80u) << "the final clear";
+        expect_shows(terminal, model);
+    }
+}
+
+// A terminal that reads an 8-bit character set takes 0x80-0x9F as commands (0x9B starts a
+// control sequence). Every glyph goes out in the set where it has a byte outside that range,
+// else as an ASCII stand-in, and the lines around a verse line that would command the
+// terminal in UTF-8 stay on the screen.
+TEST(PcRenderer, AnEightBitTerminalGetsItsOwnCharactersAndNoCommand) {
+    Screen model(40, 12);
+    write_at(model, {0, 0}, "above");
+    write_at(model, {0, 1}, "B\xbe" "2JB", Attribute(14, console::blue));
+    write_at(model, {0, 2}, "below");
+    for (int byte = 0; byte < 256; ++byte) {
+        model.move_cursor({byte % 32, 3 + byte / 32});
+        model.place(static_cast<unsigned char>(byte));
+    }
+    const struct {
+        const char* codeset;
+        unsigned char e_acute;  // what CP437 0x82 (e with acute) shows as
+    } cases[] = {{"ISO-8859-1", 0xE9}, {"ANSI_X3.4-1968", 'e'}, {"KOI8-R", 'e'}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.codeset);
+        PcRenderer renderer(TerminalProfile(ColourMode::sixteen, true, GlyphEncoder(c.codeset)));
+        TerminalScreen terminal(40, 12, {.utf8 = false});
+        terminal.feed("\x1b]2;before\x07");
+        const std::string frame = render(renderer, terminal, model);
+        for (const char byte : frame) {
+            const auto code = static_cast<unsigned char>(byte);
+            EXPECT_FALSE(code >= 0x80 && code <= 0x9F) << "byte " << int{code};
+        }
+        EXPECT_EQ(terminal.row_text(0), "above");
+        // The box corner 0xBE has a byte of its own in KOI8-R; the others lack it.
+        const std::string verse = terminal.row_text(1);
+        EXPECT_EQ(verse.substr(0, 1), "B");
+        EXPECT_EQ(verse.substr(verse.size() - 3), "2JB");
+        if (std::string_view(c.codeset) != "KOI8-R") {
+            EXPECT_EQ(verse, "B+2JB");
+        }
+        EXPECT_EQ(terminal.row_text(2), "below");
+        EXPECT_EQ(terminal.title(), "before");
+        EXPECT_EQ(terminal.take_replies(), "");
+        EXPECT_EQ(static_cast<unsigned>(terminal.cell(0x82 % 32, 3 + 0x82 / 32).character),
+                  c.e_acute);
+        EXPECT_EQ(terminal.cell(0x41 % 32, 3 + 0x41 / 32).character, U'A');
+    }
+}

@@ -85,7 +85,7 @@ TEST(PcScreen, AByteInTheLastColumnWrapsAtOnce) {
     Screen screen(80, 25);
     library(screen, std::string(80, 'x'));
     EXPECT_EQ(screen.cursor(), (Position{0, 1}));
-    console::write_line_end(screen);
+    library(screen, "\r\n");
     EXPECT_EQ(screen.cursor(), (Position{0, 2})) << "an exactly full row leaves an empty row";
     library(screen, std::string(81, 'y'));
     EXPECT_EQ(row_text(screen, 3), "y");
@@ -97,7 +97,7 @@ TEST(PcScreen, ALineEndOnTheBottomRowScrollsInTheCurrentAttribute) {
     screen.clear();
     for (int line = 1; line <= 25; ++line) {
         library(screen, "line " + std::to_string(line));
-        console::write_line_end(screen);
+        library(screen, "\r\n");
     }
     library(screen, "more?");
     EXPECT_EQ(row_text(screen, 0), "line 2") << "the first line left the top";
@@ -112,7 +112,7 @@ TEST(PcScreen, ATallerScreenDoesNotScrollAPage) {
     Screen screen(80, 30);
     for (int line = 1; line <= 25; ++line) {
         library(screen, "line " + std::to_string(line));
-        console::write_line_end(screen);
+        library(screen, "\r\n");
     }
     library(screen, "more?");
     EXPECT_EQ(row_text(screen, 0), "line 1");

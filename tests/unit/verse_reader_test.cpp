@@ -6,10 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "console/cp437.hpp"
+#include "tests/support/memory_source.hpp"
+
 namespace {
 
 using core::LineStore;
-using core::MemorySource;
+using testing_support::MemorySource;
 
 struct Loaded {
     std::vector<std::string> lines;
@@ -21,7 +24,7 @@ Loaded load(const std::string& bytes, int error_at_end = 0) {
     MemorySource source(bytes, error_at_end);
     static LineStore store;
     store = LineStore{};
-    core::load_lines(source, store);
+    core::load_lines(source, store, console::cp437_code);
     Loaded result{{}, store.howwide, std::string(store.text(store.lncntr))};
     for (int slot = 1; slot < store.lncntr; ++slot) result.lines.emplace_back(store.text(slot));
     return result;
@@ -43,6 +46,15 @@ struct Case {
     std::vector<std::string> lines;
     int howwide;
 };
+
+void expect_loads(const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const Loaded loaded = load(c.bytes);
+        EXPECT_EQ(loaded.lines, c.lines);
+        EXPECT_EQ(loaded.howwide, c.howwide);
+    }
+}
 
 TEST(VerseReader, ByteAndLineRules) {
     const std::vector<Case> cases = {
@@ -82,12 +94,7 @@ TEST(VerseReader, ByteAndLineRules) {
         {"last line of 99 without line end", "x\n" + repeat('b', 99), {"x", repeat('b', 99)}, 99},
         {"last line of 150 without line end", repeat('c', 150), {repeat('c', 99)}, 99},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.label);
-        const Loaded loaded = load(c.bytes);
-        EXPECT_EQ(loaded.lines, c.lines);
-        EXPECT_EQ(loaded.howwide, c.howwide);
-    }
+    expect_loads(cases);
 }
 
 TEST(VerseReader, StoresAtMost98LinesAndLeavesTheNinetyNinthUncounted) {
@@ -96,7 +103,7 @@ TEST(VerseReader, StoresAtMost98LinesAndLeavesTheNinetyNinthUncounted) {
         text += (i == 99 ? repeat('w', 90) : "line " + std::to_string(i)) + "\n";
     MemorySource source(text);
     LineStore store;
-    core::load_lines(source, store);
+    core::load_lines(source, store, console::cp437_code);
     ASSERT_EQ(store.lncntr, 99);
     EXPECT_EQ(store.text(1), "line 1");
     EXPECT_EQ(store.text(98), "line 98");
@@ -109,7 +116,7 @@ TEST(VerseReader, StopsReadingOnceTheStoreIsFull) {
     const std::string text = numbered_lines(20000);
     MemorySource source(text);
     LineStore store;
-    core::load_lines(source, store);
+    core::load_lines(source, store, console::cp437_code);
     EXPECT_EQ(store.lncntr, 99);
     EXPECT_LT(source.consumed(), 4096u) << "the rest of a large file is never read";
 }
@@ -131,3 +138,74 @@ TEST(VerseReader, LinesSpanningReadBlocksReadAsOnePiece) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string times(const std::string& piece, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += piece;
+    return text;
+}
+
+}  // namespace
+
+// Lines written in UTF-8 are stored in code page 437 before the piece rule, so pieces and
+// widths count stored characters; every other line is kept byte for byte.
+TEST(VerseReader, StoresUtf8LinesInCodePage437) {
+    const std::string e_acute = "\u00e9";  // two bytes; 0x82 in code page 437
+    const std::vector<Case> cases = {
+        {"accents", "Caf\u00e9 na\u00efve\n", {"Caf\x82 na\x8bve"}, 10},
+        {"dashes and quotes the set lacks", "a \u2014 \u201cb\u201d\n", {"a ? ?b?"}, 7},
+        {"box drawing", "\u2554\u2550\u2557\n", {"\xc9\xcd\xbb"}, 3},
+        {"a code page 437 file stays as it is", "\xc9\xcd\xbb\n", {"\xc9\xcd\xbb"}, 3},
+        {"decided line by line", "Caf\u00e9\nCaf\xe9\n", {"Caf\x82", "Caf\xe9"}, 4},
+        {"an overlong form is kept byte for byte", "a\xc0\xaf\n", {"a\xc0\xaf"}, 3},
+        {"a surrogate is kept byte for byte", "\xed\xa0\x80\n", {"\xed\xa0\x80"}, 3},
+        {"the width counts stored characters", times(e_acute, 40) + "\n", {repeat('\x82', 40)}, 40},
+        {"the 99th byte lies inside a character",
+         repeat('a', 98) + e_acute + "xyz\n",
+         {repeat('a', 98) + "\x82", "xyz"},
+         99},
+        {"99 two-byte characters then LF", times(e_acute, 99) + "\n", {repeat('\x82', 99), ""}, 99},
+        {"150 characters cut into pieces",
+         times(e_acute, 150) + "\n",
+         {repeat('\x82', 99), repeat('\x82', 51)},
+         99},
+        {"a last line of 99 characters without line end",
+         times(e_acute, 99),
+         {repeat('\x82', 99)},
+         99},
+        {"a CR inside a character is dropped first", "Caf\xc3\r\xa9\n", {"Caf\x82"}, 4},
+        {"a CR LF file",
+         "Caf\u00e9\r\nn\u00e9e\r\n",
+         {"Caf\x82",
+          "n\x82"
+          "e"},
+         4},
+        {"Ctrl-Z inside a character ends the data", "ok\nCaf\xc3\x1a\xa9\n", {"ok"}, 2},
+    };
+    expect_loads(cases);
+}
+
+TEST(VerseReader, ALastLineCutInsideACharacterIsNeitherStoredNorConverted) {
+    const Loaded loaded = load("one\nCaf\xc3");
+    EXPECT_EQ(loaded.lines, std::vector<std::string>{"one"});
+    EXPECT_EQ(loaded.uncounted_slot, "Caf\xc3");
+}
+
+TEST(VerseReader, AnEndlessUtf8LineFillsTheStoreAndIsReadNoFurther) {
+    // 100,000 bytes of two-byte characters without a line end: the store fills with 98 counted
+    // pieces of 99 characters and one more in the last slot, from the first fifth of the file.
+    const std::string text = times("\u00e9", 50000);
+    MemorySource source(text);
+    static LineStore store;
+    store = LineStore{};
+    core::load_lines(source, store, console::cp437_code);
+    ASSERT_EQ(store.lncntr, 99);
+    for (int slot = 1; slot <= 99; ++slot) {
+        SCOPED_TRACE(testing::Message() << "slot " << slot);
+        EXPECT_EQ(store.text(slot), repeat('\x82', 99));
+    }
+    EXPECT_EQ(store.howwide, 99);
+    EXPECT_LT(source.consumed(), 41000u) << "the rest of the line is never read";
+}

@@ -110,4 +110,48 @@ TEST(Win32KeyTranslation, ReleasesAndModifiersAloneAreNoKey) {
     EXPECT_FALSE(console::win32::key_event_of(release).has_value());
 }
 
+std::vector<int> all_codes(console::win32::KeyEventCodes& codes) {
+    std::vector<int> taken;
+    while (const auto code = codes.next()) taken.push_back(*code);
+    return taken;
+}
+
+TEST(Win32KeyEventCodes, EventsGiveTheirCodesOneAtATimeAndRepeatsArePresses) {
+    struct Case {
+        const char* label;
+        EventCase event;
+        WORD repeat_count;
+        std::vector<int> codes;
+    };
+    const std::vector<Case> cases = {
+        {"a letter", {"", 'A', 30, L'a', 0, {}}, 1, {97}},
+        {"a letter held for three", {"", 'A', 30, L'a', 0, {}}, 3, {97, 97, 97}},
+        {"a repeat count of 0 is one press", {"", 'A', 30, L'a', 0, {}}, 0, {97}},
+        {"an arrow held for two", {"", VK_DOWN, 80, 0, ENHANCED_KEY, {}}, 2, {0, 80, 0, 80}},
+        {"a modifier held", {"", VK_SHIFT, 42, 0, SHIFT_PRESSED, {}}, 5, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        console::win32::KeyEventCodes codes;
+        KEY_EVENT_RECORD record = key_down(c.event);
+        record.wRepeatCount = c.repeat_count;
+        codes.take(record);
+        EXPECT_EQ(all_codes(codes), c.codes);
+        EXPECT_FALSE(codes.next().has_value()) << "used up";
+    }
+}
+
+TEST(Win32KeyEventCodes, AReleaseBetweenKeysChangesNothing) {
+    console::win32::KeyEventCodes codes;
+    codes.take(key_down({"", VK_F11, 87, 0, 0, {}}));
+    EXPECT_EQ(codes.next(), 0);
+    EXPECT_EQ(codes.next(), 133);
+    KEY_EVENT_RECORD release = key_down({"", VK_F11, 87, 0, 0, {}});
+    release.bKeyDown = FALSE;
+    codes.take(release);
+    EXPECT_FALSE(codes.next().has_value());
+    codes.take(key_down({"", VK_ESCAPE, 1, 0, 0, {}}));
+    EXPECT_EQ(all_codes(codes), std::vector<int>{27});
+}
+
 }  // namespace

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "console/window/stream_buf.hpp"
+#include "console/window/console.hpp"
 
 namespace {
 
@@ -114,8 +114,18 @@ int exit_status_of(const std::function<void()>& call) {
     return -1;
 }
 
+// The end without the exit handlers, which a lost display takes.
+struct ProcessEndedAtOnce {
+    int status;
+};
+
+[[noreturn]] void throw_ended_at_once(int status) {
+    throw ProcessEndedAtOnce{status};
+}
+
 struct WindowRun {
-    explicit WindowRun(WindowKind kind) : window(kind), console(window, device, &throw_exit) {
+    explicit WindowRun(WindowKind kind)
+        : window(kind), console(window, device, &throw_exit, &throw_ended_at_once) {
         window.set_program_path("/opt/mirt/mirtcwin");
     }
     TextWindow window;
@@ -257,7 +267,7 @@ TEST(WindowConsole, AResizeAfterTheProgramHasEndedLeavesTheView) {
     EXPECT_EQ(exit_status_of([&] { run.console.getch(); }), 255);
     run.device.then({resize(20, 5)});
     run.device.then({close_window()});
-    run.console.run_inactive_phase();
+    run.console.run_inactive_phase(255);
     EXPECT_EQ(run.window.view_origin(), (Position{0, 0})) << "the cursor is not followed";
 }
 
@@ -280,7 +290,7 @@ TEST(WindowConsole, InterruptEndsWith255AndLeavesTheWindowInactive) {
         run.device.then({key(U'b'), ctrl_c(), ctrl_break(), key(13)});
         run.device.then({resize(30, 10), key(named_key(Key::end))});
         run.device.then({close_window()});
-        run.console.run_inactive_phase();
+        run.console.run_inactive_phase(255);
         EXPECT_EQ(run.window.state(), WindowState::closed);
         EXPECT_EQ(run.device.waits, 4) << "live until the close came";
         EXPECT_EQ(run.window.view_origin(), (Position{0, 15})) << "still scrolls";
@@ -313,7 +323,7 @@ TEST(WindowConsole, ClosingARunningWindowEndsWith255AndNoInactivePhase) {
         EXPECT_EQ(run.window.state(), WindowState::closed);
         EXPECT_EQ(run.device.states.back(), WindowState::closed) << "the device takes it down";
         const int waits = run.device.waits;
-        run.console.run_inactive_phase();
+        run.console.run_inactive_phase(255);
         EXPECT_EQ(run.device.waits, waits) << "returns at once";
     }
 }
@@ -328,7 +338,7 @@ TEST(WindowConsole, ANormalEndLeavesTheWindowInactiveUntilClosed) {
         run.console.clrscr();
         run.device.then({key(U'a'), ctrl_c()});
         run.device.then({key(named_key(Key::f4, modifier::alt))});
-        run.console.run_inactive_phase();
+        run.console.run_inactive_phase(0);
         EXPECT_EQ(run.window.state(), WindowState::closed);
         EXPECT_EQ(run.device.waits, 3);
         EXPECT_NE(std::find(run.device.titles.begin(), run.device.titles.end(),
@@ -340,7 +350,7 @@ TEST(WindowConsole, ANormalEndLeavesTheWindowInactiveUntilClosed) {
 
 TEST(WindowConsole, NoInactivePhaseForAWindowNeverShown) {
     WindowRun run(WindowKind::console_stream);
-    run.console.run_inactive_phase();
+    run.console.run_inactive_phase(0);
     EXPECT_TRUE(run.device.calls.empty());
     EXPECT_EQ(run.device.waits, 0);
     EXPECT_EQ(run.window.state(), WindowState::prepared);
@@ -399,3 +409,96 @@ TEST(WindowConsole, StreamHandsOutputOverAtItsCapacity) {
 }
 
 }  // namespace
+
+// Ctrl+C taken while a hand-over pumps the window ends the program inside that hand-over; the
+// exit path then flushes the stream once more, which must find nothing left to hand over.
+TEST(WindowConsole, AnInterruptDuringAHandOverLeavesTheWindowWithExactlyWhatWasWritten) {
+    const struct {
+        const char* label;
+        std::size_t capacity;
+        std::string written;  // what reaches the stream before the interrupt is taken
+        bool flush;           // the row is handed over by a flush, not by a full buffer
+    } cases[] = {
+        {"a row handed over at its flush", 128, "ab\a\r\n", true},
+        {"a full buffer handed over", 8, "abcdefg\a", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        WindowRun run(WindowKind::eighty_column);
+        console::WindowStreamBuf buffer(run.console, c.capacity, console::LineEnds::as_written);
+        run.device.press_now({ctrl_c()});
+        EXPECT_EQ(exit_status_of([&] {
+                      buffer.sputn(c.written.data(), static_cast<std::streamsize>(c.written.size()));
+                      if (c.flush) buffer.pubsync();
+                  }),
+                  255);
+        const Position cursor = run.window.cursor();
+        buffer.pubsync();  // what the exit path does with the program's streams
+        EXPECT_EQ(run.window.cursor(), cursor) << "nothing was written a second time";
+        EXPECT_EQ(run.window.byte_at(0, 1), ' ');
+        EXPECT_EQ(run.window.byte_at(1, 0), 'b');
+        EXPECT_EQ(std::count(run.device.calls.begin(), run.device.calls.end(), "beep"), 1)
+            << "the bell rang once";
+    }
+}
+
+// A lost display is a window closed beyond reach: the process ends at once, without its exit
+// handlers and without another call to the device, with 255 while the program runs and with
+// the status it ends with once it has ended.
+TEST(WindowConsole, ALostDisplayEndsTheProcessAtOnceWithTheStatusOfAClosedWindow) {
+    enum class Phase { at_a_prompt, inactive_after_escape, inactive_after_ctrl_c, closed };
+    const struct {
+        const char* label;
+        Phase phase;
+        int status;
+    } cases[] = {
+        {"at a prompt", Phase::at_a_prompt, 255},
+        {"inactive after Escape", Phase::inactive_after_escape, 0},
+        {"inactive after Ctrl+C", Phase::inactive_after_ctrl_c, 255},
+        {"the running program's window closed", Phase::closed, 255},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        WindowRun run(WindowKind::eighty_column);
+        run.console.write("more?");
+        const Event lose_display = [&](WindowEvents&) { run.console.display_lost(); };
+        int ended_at_once = -1;
+        const auto lost = [&](const std::function<void()>& call) {
+            try {
+                call();
+            } catch (const ProcessEndedAtOnce& end) {
+                ended_at_once = end.status;
+            }
+        };
+        switch (c.phase) {
+            case Phase::at_a_prompt:
+                run.device.then({lose_display});
+                lost([&] { run.console.getch(); });
+                break;
+            case Phase::inactive_after_escape:
+                run.device.then({key(27)});
+                EXPECT_EQ(run.console.getch(), 27);
+                run.console.clrscr();
+                run.device.then({lose_display});
+                lost([&] { run.console.run_inactive_phase(0); });
+                break;
+            case Phase::inactive_after_ctrl_c:
+                run.device.then({ctrl_c()});
+                EXPECT_EQ(exit_status_of([&] { run.console.getch(); }), 255);
+                run.device.then({lose_display});
+                lost([&] { run.console.run_inactive_phase(255); });
+                break;
+            case Phase::closed:
+                run.device.then({close_window()});
+                EXPECT_EQ(exit_status_of([&] { run.console.getch(); }), 255);
+                lost([&] { run.console.display_lost(); });
+                break;
+        }
+        EXPECT_EQ(ended_at_once, c.status);
+        const std::size_t calls = run.device.calls.size();
+        const int waits = run.device.waits;
+        lost([&] { run.console.display_lost(); });
+        EXPECT_EQ(run.device.calls.size(), calls) << "the window is not touched again";
+        EXPECT_EQ(run.device.waits, waits);
+    }
+}

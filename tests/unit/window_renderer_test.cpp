@@ -15,6 +15,8 @@ namespace {
 using console::TextWindow;
 using console::WindowKind;
 using console::terminal::ColourMode;
+using console::terminal::GlyphEncoder;
+using console::terminal::TerminalProfile;
 using console::terminal::WindowRenderer;
 using testing_support::TerminalScreen;
 
@@ -53,26 +55,36 @@ TEST(WindowRenderer, AHugeTerminalCostsNoMoreThanTheWindowsCells) {
 }
 
 // After any run of writes, clears and view moves, the terminal shows exactly the window's view,
-// in either kind's colours, on terminals smaller, equal to and larger than the window.
+// in either kind's colours, on terminals smaller, equal to and larger than the window, with and
+// without background-colour erase, in UTF-8 and in an 8-bit character set.
 TEST(WindowRenderer, EveryFrameLeavesTheTerminalShowingTheWindow) {
     struct Case {
         WindowKind kind;
         int columns, rows;
+        bool erases_in_background = true;
+        const char* codeset = "UTF-8";
     };
     const Case cases[] = {{WindowKind::console_stream, 80, 25},
                           {WindowKind::eighty_column, 80, 25},
                           {WindowKind::console_stream, 100, 30},
-                          {WindowKind::eighty_column, 40, 10}};
+                          {WindowKind::eighty_column, 40, 10},
+                          {WindowKind::console_stream, 80, 25, false},
+                          {WindowKind::console_stream, 100, 30, false, "ISO-8859-1"},
+                          {WindowKind::eighty_column, 80, 25, false, "ANSI_X3.4-1968"}};
     std::mt19937 random(7);
     const std::string pieces[] = {
         "verse ", "   ", "\r\n", "\b", "\t", "more?", "\xe9\x80", std::string(80, 'w'), "a"};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.columns << "x" << c.rows);
+        SCOPED_TRACE(testing::Message() << c.columns << "x" << c.rows << " " << c.codeset
+                                        << (c.erases_in_background ? "" : " without bce"));
         TextWindow window(c.kind);
         window.open();
         window.set_visible(c.columns, c.rows);
-        WindowRenderer renderer(ColourMode::sixteen);
-        TerminalScreen terminal(c.columns, c.rows);
+        const GlyphEncoder encoder(c.codeset);
+        WindowRenderer renderer(TerminalProfile(ColourMode::sixteen, c.erases_in_background, encoder));
+        const bool utf8 = encoder.is_utf8();
+        TerminalScreen terminal(c.columns, c.rows,
+                                {.utf8 = utf8, .background_colour_erase = c.erases_in_background});
         terminal.feed("\x1b[?7l");
         for (int step = 0; step < 300; ++step) {
             const auto action = random() % 20;
@@ -85,17 +97,32 @@ TEST(WindowRenderer, EveryFrameLeavesTheTerminalShowingTheWindow) {
                 window.write(pieces[random() % std::size(pieces)]);
                 window.follow_cursor();
             }
-            terminal.feed(renderer.frame(window, c.columns, c.rows));
+            const std::string frame = renderer.frame(window, c.columns, c.rows);
+            for (const char byte : frame) {
+                const auto code = static_cast<unsigned char>(byte);
+                ASSERT_FALSE(!utf8 && code >= 0x80 && code <= 0x9F) << "byte " << int{code};
+            }
+            terminal.feed(frame);
             const console::Position origin = window.view_origin();
             const int shown_columns = std::min(c.columns, window.visible_columns());
             const int shown_rows = std::min(c.rows, window.visible_rows());
             for (int row = 0; row < shown_rows; ++row) {
                 for (int column = 0; column < shown_columns; ++column) {
-                    const char32_t expected = console::terminal::window_glyph(
+                    char32_t expected = console::terminal::window_glyph(
                         window.byte_at(origin.column + column, origin.row + row));
-                    ASSERT_EQ(terminal.cell(column, row).character, expected == 0 ? U' ' : expected)
+                    if (!utf8) {
+                        std::string byte;
+                        encoder.append(byte, expected);
+                        expected = static_cast<unsigned char>(byte.at(0));
+                    }
+                    const testing_support::TerminalCell shown = terminal.cell(column, row);
+                    ASSERT_EQ(shown.character, expected == 0 ? U' ' : expected)
                         << "step " << step << " cell " << column << "," << row << "\n"
                         << terminal.dump();
+                    if (c.kind == WindowKind::console_stream) {
+                        ASSERT_EQ(shown.background, (testing_support::Rgb{255, 255, 255}))
+                            << "step " << step << " cell " << column << "," << row;
+                    }
                 }
             }
             if (c.kind == WindowKind::console_stream) {

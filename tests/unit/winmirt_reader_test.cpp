@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <span>
 #include <string>
 #include <vector>
+
+#include "console/windows_1252.hpp"
+#include "tests/support/memory_source.hpp"
 
 namespace {
 
@@ -26,7 +30,7 @@ public:
     std::vector<std::size_t> asked;
 
 private:
-    core::MemorySource bytes_;
+    testing_support::MemorySource bytes_;
 };
 
 std::vector<std::string> stored_lines(const EightyColumnStore& store) {
@@ -65,6 +69,20 @@ struct ReadCase {
     std::vector<std::string> lines;
     int howwide;
 };
+
+// Loads each case's bytes, read in 128-byte blocks, and compares the whole store.
+void expect_stores(std::span<const ReadCase> cases) {
+    for (const ReadCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        RecordingSource source(c.bytes);
+        EightyColumnStore store;
+        EXPECT_EQ(core::load_eighty_column_lines(source, store, console::windows_1252_code), 0);
+        EXPECT_EQ(stored_lines(store), c.lines);
+        EXPECT_EQ(store.lncntr, static_cast<int>(c.lines.size()) + 1);
+        EXPECT_EQ(store.howwide, c.howwide);
+        for (const std::size_t size : source.asked) EXPECT_EQ(size, 128u);
+    }
+}
 
 TEST(EightyColumnReader, StoresLinesByTheReadingRules) {
     const std::string eighty_x(80, 'x');
@@ -113,16 +131,7 @@ TEST(EightyColumnReader, StoresLinesByTheReadingRules) {
         {"100 lines", numbered_lines(100), numbers(100), 3},
         {"101 lines", numbered_lines(101), numbers(100), 3},
     };
-    for (const ReadCase& c : cases) {
-        SCOPED_TRACE(c.label);
-        RecordingSource source(c.bytes);
-        EightyColumnStore store;
-        EXPECT_EQ(core::load_eighty_column_lines(source, store), 0);
-        EXPECT_EQ(stored_lines(store), c.lines);
-        EXPECT_EQ(store.lncntr, static_cast<int>(c.lines.size()) + 1);
-        EXPECT_EQ(store.howwide, c.howwide);
-        for (const std::size_t size : source.asked) EXPECT_EQ(size, 128u);
-    }
+    expect_stores(cases);
 }
 
 TEST(EightyColumnReader, StopsReadingWhereTheDataEnds) {
@@ -144,7 +153,7 @@ TEST(EightyColumnReader, StopsReadingWhereTheDataEnds) {
         SCOPED_TRACE(c.label);
         RecordingSource source(c.bytes);
         EightyColumnStore store;
-        EXPECT_EQ(core::load_eighty_column_lines(source, store), 0);
+        EXPECT_EQ(core::load_eighty_column_lines(source, store, console::windows_1252_code), 0);
         EXPECT_EQ(source.consumed(), c.consumed);
     }
 }
@@ -166,7 +175,7 @@ TEST(EightyColumnReader, ReturnsTheErrorOfTheFirstFailedRead) {
         SCOPED_TRACE(c.label);
         RecordingSource source(c.bytes, EIO);
         EightyColumnStore store;
-        EXPECT_EQ(core::load_eighty_column_lines(source, store), EIO);
+        EXPECT_EQ(core::load_eighty_column_lines(source, store, console::windows_1252_code), EIO);
         EXPECT_EQ(stored_lines(store), c.lines);
         EXPECT_EQ(source.asked.size(), c.reads) << "no read after the failed one";
     }
@@ -176,10 +185,48 @@ TEST(EightyColumnReader, StartsFromAnEmptyCount) {
     EightyColumnStore store;
     store.lncntr = 50;
     store.howwide = 70;
-    core::MemorySource source("ab\r\n");
-    EXPECT_EQ(core::load_eighty_column_lines(source, store), 0);
+    testing_support::MemorySource source("ab\r\n");
+    EXPECT_EQ(core::load_eighty_column_lines(source, store, console::windows_1252_code), 0);
     EXPECT_EQ(store.lncntr, 2);
     EXPECT_EQ(store.howwide, 2);
 }
 
 }  // namespace
+
+// A line written in UTF-8 is stored in Windows-1252 before the 80-character rule, so the limit
+// and the widths count stored characters; the whole line decides, the skipped part included.
+TEST(EightyColumnReader, StoresUtf8LinesInWindows1252) {
+    const std::string e_acute = "\u00e9";  // two bytes; 0xE9 in Windows-1252
+    const std::string dash = "\u2014";     // three bytes; 0x97
+    // "é" then 125 bytes of "a" put the three bytes of the dash across the block's end.
+    const std::string straddling = e_acute + std::string(125, 'a') + dash;
+    const ReadCase cases[] = {
+        {"accents, dashes and quotes",
+         "Caf\u00e9 \u2014 \u201cq\u201d\r\n",
+         {"Caf\xe9 \x97 \x93q\x94"},
+         10},
+        {"box drawing the set lacks", "\u250c\u2500\u2510\r\n", {"???"}, 3},
+        {"the euro sign", "\u20ac 5\r\n", {"\x80 5"}, 3},
+        {"a Windows-1252 file stays as it is", "Caf\xe9 \x97\r\n", {"Caf\xe9 \x97"}, 6},
+        {"decided line by line", "Caf\u00e9\r\nCaf\xe9\r\n", {"Caf\xe9", "Caf\xe9"}, 4},
+        {"an overlong form is kept byte for byte", "a\xe0\x80\xaf\r\n", {"a\xe0\x80\xaf"}, 4},
+        {"80 three-byte characters",
+         repeated(dash, 85) + "\r\nnext\r\n",
+         {std::string(80, '\x97'), "next"},
+         80},
+        {"the 80th byte lies inside a character",
+         std::string(79, 'a') + e_acute + "bcd\r\n",
+         {std::string(79, 'a') + "\xe9"},
+         80},
+        {"a stray byte past the 80th character makes the line bytes",
+         e_acute + std::string(100, 'a') + "\xe9\r\n",
+         {e_acute + std::string(78, 'a')},
+         80},
+        {"a character across two blocks", straddling + "\r\n", {"\xe9" + std::string(79, 'a')}, 80},
+        {"a lone LF is text in a UTF-8 line too", "\u00e9\nx\r\n", {"\xe9\nx"}, 3},
+        {"a CR inside a character ends the line", "Caf\xc3\r\xa9\r\n", {"Caf\xc3", "\xa9"}, 4},
+        {"a last line cut by the file's end", "ok\r\nCaf\xc3", {"ok", "Caf\xc3"}, 4},
+        {"Ctrl-Z inside a character", "Caf\xc3" + ctrl_z + "\xa9\r\n", {"Caf\xc3"}, 4},
+    };
+    expect_stores(cases);
+}

@@ -1,14 +1,11 @@
-#include "console/posix/fd_stream_buf.hpp"
+#include "console/posix/io.hpp"
 
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 
 namespace console::posix {
-
-void FdStreamBuf::deliver(std::string_view bytes) {
-    write_all(fd_, bytes);
-}
 
 void write_all(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -17,6 +14,13 @@ void write_all(int fd, std::string_view bytes) {
         if (written <= 0) return;
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
+}
+
+std::string program_file_path() {
+    std::string path(4096, '\0');
+    const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size());
+    path.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
+    return path;
 }
 
 }  // namespace console::posix

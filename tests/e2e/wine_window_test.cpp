@@ -142,7 +142,7 @@ private:
     }
 
     ScreenAtFailure screen_at_failure_{
-        x, std::string("win32_window_test-") +
+        x, std::string("wine_window_test-") +
                testing::UnitTest::GetInstance()->current_test_info()->name()};
 };
 

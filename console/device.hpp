@@ -1,12 +1,39 @@
-// What shows a text window to the user and delivers what the user does to it: a desktop window,
-// or the terminal standing in for one. The console drives it; it renders the model and reports
-// events, and decides nothing about what they mean.
+// Everything a device supplies, in one place: what a platform implements to show the programs'
+// screens and deliver their keys. The PC console needs a Display for its screen model and a
+// KeySource for its key codes; the text window needs a WindowDevice, which reports what the
+// user did through WindowEvents. The terminal, the desktop window and the Windows console and
+// window implement them; the models and consoles above know no device but through these.
 #pragma once
 
 #include "console/key_event.hpp"
+#include "console/pc/screen.hpp"
 #include "console/window/text_window.hpp"
 
 namespace console {
+
+// ---- The PC console --------------------------------------------------------------------------
+
+// What shows a screen model to the user: a terminal, a console, or nothing at all.
+class Display {
+public:
+    virtual ~Display() = default;
+    // Brings what the user sees up to date with the model.
+    virtual void show(const Screen& screen) = 0;
+};
+
+// Returned once the keyboard has no more input to give (a hang-up, or the end of a pipe).
+inline constexpr int end_of_input = -1;
+
+// Where the PC key codes of a console come from: the terminal, a pipe, or a test.
+class KeySource {
+public:
+    virtual ~KeySource() = default;
+    // Waits for the next key code, 0 to 255, or returns end_of_input. A key without a
+    // character gives 0 first and its scan code on the next call.
+    virtual int read_code() = 0;
+};
+
+// ---- The text window -------------------------------------------------------------------------
 
 // What the user did, as a device reports it while it is pumped.
 class WindowEvents {
@@ -26,6 +53,9 @@ protected:
     ~WindowEvents() = default;
 };
 
+// What shows a text window to the user and delivers what the user does to it: a desktop window,
+// or the terminal standing in for one. The console drives it; it renders the model and reports
+// events, and decides nothing about what they mean.
 class WindowDevice {
 public:
     virtual ~WindowDevice() = default;

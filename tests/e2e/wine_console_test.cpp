@@ -1,0 +1,277 @@
+// mirtcolor and mirtc as Windows programs, the way a user meets them under Wine: the .exe run
+// with wine on a pseudo-terminal, where Wine's console host shows the Windows console with its
+// own escape sequences and turns the typed keys into console input events.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/support/pty_session.hpp"
+#include "tests/support/scratch_directory.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+using testing_support::PtyOptions;
+using testing_support::PtySession;
+using testing_support::Rgb;
+using testing_support::ScratchDirectory;
+using testing_support::TerminalScreen;
+
+// Wine may have to start its services for the first program of a run.
+constexpr auto start_wait = 60s;
+constexpr auto wait = 20s;
+
+// Lines all ten characters wide: every written line is "<35 spaces>verse NNNN".
+std::string numbered_verse() {
+    std::string text;
+    for (int i = 1; i <= 98; ++i) text += "verse " + std::to_string(1000 + i) + "\r\n";
+    return text;
+}
+
+PtyOptions wine_run(const ScratchDirectory& directory, const std::string& program) {
+    PtyOptions options;
+    options.program = MIRT_WINE_RUN;
+    options.arguments = {std::string(MIRT_WINDOWS_BUILD_DIR) + "/wine",
+                         std::string(MIRT_WINDOWS_BUILD_DIR) + "/" + program + "/" + program +
+                             ".exe"};
+    options.working_directory = directory.path();
+    return options;
+}
+
+bool shows_prompt(const TerminalScreen& screen) {
+    return screen.row_text(24) == "more?" && screen.cursor_row() == 24 &&
+           screen.cursor_column() == 5;
+}
+
+// Waits for a new page after a key: more output, then the prompt.
+bool next_page(PtySession& session, std::size_t output_before) {
+    const bool shown = session.wait_until(
+        [&](const TerminalScreen& screen) {
+            return session.output().size() > output_before && shows_prompt(screen);
+        },
+        wait);
+    session.settle();
+    return shown;
+}
+
+int pc_colour_of(Rgb rgb) {
+    for (int n = 0; n < 16; ++n) {
+        if (TerminalScreen::pc_colour(n) == rgb) return n;
+    }
+    return -1;
+}
+
+// Rows 1 to 24 hold indented verse lines, the prompt stands on row 25 with the cursor behind
+// it. Returns the page's text.
+std::string expect_page_text(const TerminalScreen& screen) {
+    std::string page;
+    for (int row = 0; row < 24; ++row) {
+        const std::string text = screen.row_text(row);
+        EXPECT_EQ(text.substr(0, 42), std::string(35, ' ') + "verse 1")
+            << "row " << row << "\n" << screen.dump();
+        EXPECT_EQ(text.size(), 45u) << "row " << row;
+        page += text + "\n";
+    }
+    EXPECT_TRUE(shows_prompt(screen)) << screen.dump();
+    return page;
+}
+
+// Every cell of the screen in the page's colour pair: a foreground of 0 to 14 on a background
+// of 0 to 7, never the same.
+void expect_page_colours(const TerminalScreen& screen) {
+    const auto text_cell = screen.cell(35, 0);
+    const int foreground = pc_colour_of(text_cell.foreground);
+    const int background = pc_colour_of(text_cell.background);
+    EXPECT_GE(foreground, 0);
+    EXPECT_LE(foreground, 14);
+    EXPECT_GE(background, 0);
+    EXPECT_LE(background, 7);
+    EXPECT_NE(foreground, background);
+    for (int row = 0; row < 25; ++row) {
+        for (int column = 0; column < 80; ++column) {
+            const auto cell = screen.cell(column, row);
+            if (cell.background != text_cell.background ||
+                (cell.character != U' ' && cell.foreground != text_cell.foreground)) {
+                ADD_FAILURE() << "cell " << column << "," << row << " is not in the page colours";
+                return;
+            }
+        }
+    }
+}
+
+void expect_blank_screen_at_home(const TerminalScreen& screen) {
+    for (int row = 0; row < 25; ++row) EXPECT_EQ(screen.row_text(row), "") << "row " << row;
+    EXPECT_EQ(screen.cell(40, 12).background, TerminalScreen::pc_colour(0));
+    EXPECT_EQ(screen.cursor_row(), 0);
+    EXPECT_EQ(screen.cursor_column(), 0);
+}
+
+// Keys as a terminal sends them; Wine's console host turns each into one key event.
+struct TypedKey {
+    const char* label;
+    const char* bytes;
+};
+const std::vector<TypedKey> keys_that_page_on = {
+    {"a letter", "x"},        {"Enter", "\r"},          {"Space", " "},
+    {"Ctrl+C", "\x03"},       {"Up", "\x1b[A"},         {"PgDn", "\x1b[6~"},
+    {"F1", "\x1bOP"},         {"F10", "\x1b[21~"},      {"F11", "\x1b[23~"},
+    {"F12", "\x1b[24~"},      {"Delete", "\x1b[3~"},    {"e acute", "\xc3\xa9"},
+};
+
+TEST(WineMirtcolor, ColouredPagesAnswerEveryKeyUntilEscape) {
+    ScratchDirectory directory;
+    directory.write("mirt.dta", numbered_verse());
+    PtySession session(wine_run(directory, "mirtcolor"));
+    ASSERT_TRUE(session.wait_until(shows_prompt, start_wait)) << session.screen().dump();
+    session.settle();
+    std::set<std::string> pages{expect_page_text(session.screen())};
+    expect_page_colours(session.screen());
+    for (const TypedKey& key : keys_that_page_on) {
+        SCOPED_TRACE(key.label);
+        const std::size_t before = session.output().size();
+        session.send(key.bytes);
+        ASSERT_TRUE(next_page(session, before)) << session.screen().dump();
+        pages.insert(expect_page_text(session.screen()));
+        expect_page_colours(session.screen());
+    }
+    EXPECT_EQ(pages.size(), keys_that_page_on.size() + 1) << "every key drew a new page";
+
+    session.send("\x1b");
+    ASSERT_EQ(session.wait_exit(wait), 0);
+    expect_blank_screen_at_home(session.screen());
+    EXPECT_EQ(session.screen().cell(40, 12).foreground, TerminalScreen::pc_colour(7));
+}
+
+// The file a run of n pages writes: each page's 24 lines with CR LF, and each prompt in front of
+// the next page's first line; the last prompt ends the file.
+void expect_pages(const std::string& pages, int count) {
+    const std::string line = std::string(35, ' ') + "verse 1";
+    std::size_t at = 0;
+    for (int page = 0; page < count; ++page) {
+        for (int row = 0; row < 24; ++row) {
+            SCOPED_TRACE(testing::Message() << "page " << page << " line " << row);
+            if (page > 0 && row == 0) {
+                ASSERT_EQ(pages.compare(at, 5, "more?"), 0) << pages.substr(at, 60);
+                at += 5;
+            }
+            ASSERT_EQ(pages.compare(at, line.size(), line), 0) << pages.substr(at, 60);
+            at += line.size() + 3;
+            ASSERT_EQ(pages.compare(at, 2, "\r\n"), 0);
+            at += 2;
+        }
+    }
+    EXPECT_EQ(pages.substr(at), "more?");
+}
+
+std::size_t count_of(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+// The pages go to a file while the keys are typed on the console: each key must show exactly
+// one more page, so a key read twice (or a Ctrl+C seen both as a key and as a signal) shows.
+TEST(WineMirtc, EveryKeyTypedOnTheConsoleShowsExactlyOnePage) {
+    ScratchDirectory directory;
+    directory.write("mirt.dta", numbered_verse());
+    PtyOptions options = wine_run(directory, "mirtc");
+    options.stdout_to_file = true;
+    options.stdout_path = directory.path() + "/pages.txt";
+    PtySession session(options);
+    const auto pages_reach = [&](std::size_t lines, std::size_t prompts, auto timeout) {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        for (;;) {
+            const std::string pages = directory.read("pages.txt");
+            if (count_of(pages, "\r\n") >= lines && count_of(pages, "more?") >= prompts) return true;
+            if (std::chrono::steady_clock::now() >= deadline) return false;
+            // The file changes without any output on the terminal: look again in short slices.
+            session.wait_until([](const TerminalScreen&) { return false; }, 20ms);
+        }
+    };
+    ASSERT_TRUE(pages_reach(24, 0, start_wait)) << "the first page";
+    std::size_t typed = 0;
+    for (const TypedKey& key : keys_that_page_on) {
+        SCOPED_TRACE(key.label);
+        session.send(key.bytes);
+        ++typed;
+        // The prompt of a page reaches the file with the first line of the next page.
+        ASSERT_TRUE(pages_reach(24 * (typed + 1), typed, wait));
+        EXPECT_EQ(count_of(directory.read("pages.txt"), "more?"), typed);
+    }
+    session.send("\x1b");
+    ASSERT_EQ(session.wait_exit(wait), 0);
+    expect_pages(directory.read("pages.txt"), static_cast<int>(typed) + 1);
+}
+
+TEST(WineMirtc, BatchWritesOnePageForEveryKeyUpToEscape) {
+    struct Case {
+        const char* label;
+        std::string keys;
+        int pages;
+    };
+    const Case cases[] = {
+        {"Escape at once", "\x1b", 1},
+        {"two keys then Escape", "ab\x1b", 3},
+        {"a two-code key counts once", std::string("\0\x48", 2) + "\x1b", 2},
+        {"0 then 27 ends the run", std::string("\0\x1b", 2) + "x", 1},
+        {"Ctrl+C pages on", "\x03\x1b", 2},
+        {"end of input ends the run", "xy", 3},
+        {"no keys at all", "", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ScratchDirectory directory;
+        directory.write("mirt.dta", numbered_verse());
+        PtyOptions options = wine_run(directory, "mirtc");
+        options.stdin_from_pipe = true;
+        options.stdin_bytes = c.keys;
+        options.stdout_to_file = true;
+        options.stdout_path = directory.path() + "/pages.txt";
+        PtySession session(options);
+        EXPECT_EQ(session.wait_exit(start_wait), 0);
+        expect_pages(directory.read("pages.txt"), c.pages);
+    }
+}
+
+TEST(WineMirtc, PagesFillTheConsoleInItsOwnColours) {
+    ScratchDirectory directory;
+    directory.write("mirt.dta", numbered_verse());
+    PtySession session(wine_run(directory, "mirtc"));
+    ASSERT_TRUE(session.wait_until(shows_prompt, start_wait)) << session.screen().dump();
+    for (const char* key : {"\x1b[B", "\x03"}) {
+        session.settle();
+        expect_page_text(session.screen());
+        EXPECT_EQ(session.screen().cell(36, 3).foreground, TerminalScreen::pc_colour(7));
+        EXPECT_EQ(session.screen().cell(36, 3).background, TerminalScreen::pc_colour(0));
+        EXPECT_EQ(session.screen().cell(70, 20).background, TerminalScreen::pc_colour(0));
+        const std::size_t before = session.output().size();
+        session.send(key);
+        ASSERT_TRUE(next_page(session, before)) << session.screen().dump();
+    }
+    session.send("\x1b");
+    ASSERT_EQ(session.wait_exit(wait), 0);
+    expect_blank_screen_at_home(session.screen());
+}
+
+TEST(WineConsolePrograms, AMissingVerseFileIsReportedAndOneKeyEndsWithStatus1) {
+    for (const char* program : {"mirtcolor", "mirtc"}) {
+        SCOPED_TRACE(program);
+        ScratchDirectory directory;
+        PtySession session(wine_run(directory, program));
+        ASSERT_TRUE(session.wait_for_text("Could not open mirt.dta", start_wait))
+            << session.screen().dump();
+        session.settle();
+        EXPECT_EQ(session.screen().row_text(0), "Could not open mirt.dta");
+        EXPECT_EQ(session.screen().row_text(1), "") << "no page is shown";
+        session.send("q");
+        EXPECT_EQ(session.wait_exit(wait), 1);
+        EXPECT_EQ(session.screen().row_text(0), "Could not open mirt.dta") << "screen untouched";
+    }
+}
+
+}  // namespace

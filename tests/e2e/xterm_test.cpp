@@ -1,0 +1,71 @@
+// The PC programs in xterm, on an X server of the test's own, in an ASCII locale (LANG=C):
+// xterm is then an 8-bit terminal, to which the bytes 0x80-0x9F are commands.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/pty_session.hpp"
+#include "tests/support/scratch_directory.hpp"
+#include "tests/support/x_server.hpp"
+#include "tests/support/xterm_run.hpp"
+
+namespace {
+
+using testing_support::PtyOptions;
+using testing_support::ScratchDirectory;
+using testing_support::TerminalScreen;
+using testing_support::XServer;
+using testing_support::XtermRun;
+
+PtyOptions ascii_locale_run(const char* program, const ScratchDirectory& directory) {
+    PtyOptions options;
+    options.program = testing_support::build_path(program);
+    options.working_directory = directory.path();
+    options.environment = {{"LANG", "C"}};
+    return options;
+}
+
+bool shows_prompt(const TerminalScreen& screen) {
+    return screen.row_text(24) == "more?";
+}
+
+// The box corner 0xBE is U+255B, whose UTF-8 form ends in 0x9B, the 8-bit control sequence
+// introducer: sent as UTF-8 it would make "2J" erase the page. Each glyph is a plain character
+// here, so all 24 lines stand.
+TEST(Xterm, InAnAsciiLocaleAVerseLineCannotEraseThePage) {
+    XServer x;
+    ScratchDirectory directory;
+    directory.write("mirt.dta", "B\xbe" "2JB \x82t\xe9\n");
+    XtermRun xterm(x, ascii_locale_run("mirtcolor", directory));
+    const std::string line = std::string(35, ' ') + "B+2JB etO";
+    std::string shown;
+    EXPECT_TRUE(xterm.wait_until([&](const TerminalScreen& screen) {
+        shown = screen.dump();
+        for (int row = 0; row < 24; ++row) {
+            if (screen.row_text(row) != line) return false;
+        }
+        return shows_prompt(screen);
+    })) << shown;
+    xterm.press("Escape");
+    EXPECT_EQ(xterm.wait_exit(), 0);
+}
+
+// mirtc sets no colours: its text is in xterm's own foreground and background.
+TEST(Xterm, MirtcShowsTheTerminalsOwnColours) {
+    XServer x;
+    ScratchDirectory directory;
+    directory.write("mirt.dta", "a verse line\n");
+    XtermRun xterm(x, ascii_locale_run("mirtc", directory));
+    ASSERT_TRUE(xterm.wait_until(shows_prompt)) << xterm.shown()->dump();
+    const auto screen = xterm.shown();
+    for (const auto& [column, row] : {std::pair{34, 0}, std::pair{40, 12}, std::pair{0, 24}}) {
+        SCOPED_TRACE("cell " + std::to_string(column) + "," + std::to_string(row));
+        EXPECT_NE(screen->cell(column, row).character, U' ');
+        EXPECT_TRUE(screen->cell(column, row).default_foreground);
+        EXPECT_TRUE(screen->cell(column, row).default_background);
+    }
+    xterm.press("Escape");
+    EXPECT_EQ(xterm.wait_exit(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,170 @@
+#include "tests/support/multiplexer.hpp"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "tests/support/child_process.hpp"
+#include "tests/support/kept_program.hpp"
+#include "tests/support/x_server.hpp"
+
+namespace testing_support {
+
+namespace {
+
+constexpr const char* tmux_configuration =
+    "set -g status off\n"
+    "set -g escape-time 10\n"
+    "set -g default-terminal tmux-256color\n"
+    "set -g window-size latest\n";
+
+// GNU screen as it comes, without background-colour erase (defbce off is its default).
+constexpr const char* screen_configuration =
+    "startup_message off\n"
+    "term screen\n"
+    "maptimeout 10\n";
+
+std::string new_socket_directory() {
+    const char* build = std::getenv("MIRT_BUILD_DIR");
+    const std::filesystem::path parent =
+        std::filesystem::path(build != nullptr ? build : ".") / "multiplexer-sockets";
+    std::filesystem::create_directories(parent);
+    std::string name_template = (parent / "run-XXXXXX").string();
+    if (::mkdtemp(name_template.data()) == nullptr) {
+        throw std::runtime_error("cannot make a socket directory under " + parent.string());
+    }
+    // Both multiplexers refuse a socket directory others may enter.
+    ::chmod(name_template.c_str(), 0700);
+    return name_template;
+}
+
+std::string unique_session_name() {
+    static std::atomic<int> runs{0};
+    return "mirt-test-" + std::to_string(::getpid()) + "-" + std::to_string(++runs);
+}
+
+void write_file(const std::string& path, std::string_view bytes) {
+    std::ofstream file(path, std::ios::binary);
+    file << bytes;
+}
+
+std::optional<std::string> read_file(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+}  // namespace
+
+const char* multiplexer_name(Multiplexer multiplexer) {
+    return multiplexer == Multiplexer::screen ? "GNU screen" : "tmux";
+}
+
+MultiplexerRun::MultiplexerRun(Multiplexer multiplexer, const PtyOptions& inside)
+    : multiplexer_(multiplexer),
+      socket_directory_(new_socket_directory()),
+      session_(unique_session_name()),
+      program_(inside, socket_directory_ + "/status") {
+    const std::vector<std::string>& command = program_.command();
+
+    PtyOptions client;
+    client.columns = inside.columns;
+    client.rows = inside.rows;
+    client.working_directory = socket_directory_;
+    const std::string configuration = socket_directory_ + "/configuration";
+    if (multiplexer == Multiplexer::tmux) {
+        write_file(configuration, tmux_configuration);
+        client.program = "/usr/bin/tmux";
+        client.arguments = {"-L", session_, "-f", configuration, "new-session", "-s", session_};
+        client.environment = {{"TMUX_TMPDIR", socket_directory_}, {"TMUX", ""}};
+    } else {
+        write_file(configuration, screen_configuration);
+        client.program = "/usr/bin/screen";
+        client.arguments = {"-S", session_, "-c", configuration};
+        client.environment = {{"SCREENDIR", socket_directory_}, {"STY", ""}};
+    }
+    client.arguments.insert(client.arguments.end(), command.begin(), command.end());
+    // The user's terminal and the multiplexer run in the same locale as the program.
+    client.terminal = inside.terminal;
+    client.environment.insert(client.environment.end(), inside.environment.begin(),
+                              inside.environment.end());
+    terminal_ = std::make_unique<PtySession>(client);
+}
+
+MultiplexerRun::~MultiplexerRun() {
+    try {
+        if (multiplexer_ == Multiplexer::tmux) {
+            run_command({"/usr/bin/tmux", "-L", session_, "kill-server"});
+        } else {
+            run_command({"/usr/bin/screen", "-S", session_, "-X", "quit"});
+        }
+    } catch (const std::exception&) {
+        // The session may have gone already.
+    }
+    terminal_.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(socket_directory_, ignored);
+}
+
+std::optional<int> MultiplexerRun::wait_exit(std::chrono::milliseconds timeout) {
+    std::optional<int> status;
+    poll_until(
+        [&] {
+            terminal_->settle(std::chrono::milliseconds(20), std::chrono::milliseconds(100));
+            status = program_.status();
+            return status.has_value();
+        },
+        timeout);
+    terminal_->settle();
+    return status;
+}
+
+std::string MultiplexerRun::text_record() {
+    std::string text;
+    if (multiplexer_ == Multiplexer::tmux) {
+        text = run_command({"/usr/bin/tmux", "-L", session_, "capture-pane", "-p", "-t", session_});
+    } else {
+        const std::string copy = socket_directory_ + "/hardcopy";
+        std::filesystem::remove(copy);
+        run_command({"/usr/bin/screen", "-S", session_, "-X", "hardcopy", copy});
+        poll_until([&] { return read_file(copy).has_value(); });
+        text = read_file(copy).value_or("");
+    }
+    std::string trimmed;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        line.erase(line.find_last_not_of(' ') + 1);
+        trimmed += line + "\n";
+        start = end + 1;
+    }
+    trimmed.erase(trimmed.find_last_not_of('\n') + 1);
+    return trimmed;
+}
+
+std::string MultiplexerRun::run_command(const std::vector<std::string>& command) const {
+    ChildOptions options;
+    options.command = command;
+    options.environment = {{"TMUX_TMPDIR", socket_directory_},
+                           {"SCREENDIR", socket_directory_},
+                           {"LANG", "C.UTF-8"},
+                           {"LC_ALL", std::nullopt}};
+    ChildProcess child(options);
+    if (child.wait_exit() != 0) {
+        throw std::runtime_error(command.front() + " failed: " + child.error_output());
+    }
+    return child.output();
+}
+
+}  // namespace testing_support
