@@ -13,8 +13,8 @@
 #include "console/windows_1252.hpp"
 #include "core/winmirt_reader.hpp"
 #include "core/winmirt_store.hpp"
-#include "fuzz/choppy_source.hpp"
 #include "fuzz/fuzz_check.hpp"
+#include "tests/support/memory_source.hpp"
 
 namespace {
 
@@ -94,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool reads_fail_at_end = provider.ConsumeBool();
     const std::string file = provider.ConsumeRemainingBytesAsString();
 
-    fuzzing::ChoppySource source(file, read_size, reads_fail_at_end ? failing_read_error : 0);
+    testing_support::MemorySource source(file, reads_fail_at_end ? failing_read_error : 0, read_size);
     static EightyColumnStore store;
     store = EightyColumnStore{};
     const int error = core::load_eighty_column_lines(source, store, console::windows_1252_code);

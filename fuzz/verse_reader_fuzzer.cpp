@@ -13,8 +13,8 @@
 #include "console/cp437.hpp"
 #include "core/line_store.hpp"
 #include "core/verse_reader.hpp"
-#include "fuzz/choppy_source.hpp"
 #include "fuzz/fuzz_check.hpp"
+#include "tests/support/memory_source.hpp"
 
 namespace {
 
@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int error_at_end = provider.ConsumeBool() ? 5 : 0;  // EIO, as a failing disk gives
     const std::string file = provider.ConsumeRemainingBytesAsString();
 
-    fuzzing::ChoppySource source(file, read_size, error_at_end);
+    testing_support::MemorySource source(file, error_at_end, read_size);
     static core::LineStore store;
     store = core::LineStore{};
     core::load_lines(source, store, console::cp437_code);

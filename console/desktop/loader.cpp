@@ -27,6 +27,18 @@ bool display_available() {
     return is_set("DISPLAY") || is_set("WAYLAND_DISPLAY");
 }
 
+void say(const std::string& what) {
+    posix::write_all(STDERR_FILENO, std::string(program_invocation_short_name) + ": " + what +
+                                        "; the window appears in the terminal\n");
+}
+
+// A module entered with another layout than its own would misread every call, so it is taken
+// only when its stamp is the program's.
+bool built_for_this_program(void* module) {
+    auto* stamp = reinterpret_cast<decltype(mirt_desktop_interface)*>(::dlsym(module, interface_entry));
+    return stamp != nullptr && stamp() == interface_stamp;
+}
+
 // The module lies at the same place relative to the program's folder in the build tree and when
 // installed (MIRT_DESKTOP_MODULE, from the build), so the program's own file is what finds it.
 void* load_module() {
@@ -38,12 +50,17 @@ void* load_module() {
     void* const module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     // A module that is there but does not load (a library of its own missing) is a broken
     // installation the user should hear of; no module at all is a build without the desktop.
-    if (module == nullptr && ::access(path.c_str(), F_OK) == 0) {
-        const char* const reason = ::dlerror();
-        posix::write_all(STDERR_FILENO, std::string(program_invocation_short_name) +
-                                               ": the desktop window cannot be loaded (" +
-                                               (reason != nullptr ? reason : path) +
-                                               "); the window appears in the terminal\n");
+    if (module == nullptr) {
+        if (::access(path.c_str(), F_OK) == 0) {
+            const char* const reason = ::dlerror();
+            say("the desktop window cannot be loaded (" + (reason != nullptr ? reason : path) + ")");
+        }
+        return nullptr;
+    }
+    if (!built_for_this_program(module)) {
+        say("the desktop window's module " + path + " was built for another version");
+        ::dlclose(module);
+        return nullptr;
     }
     return module;
 }
@@ -67,13 +84,14 @@ std::unique_ptr<WindowDevice> open_desktop_device(void (*display_lost)()) {
     if (!display_available()) return nullptr;
     auto* open = module_entry<decltype(mirt_desktop_open_device)>(open_device_entry);
     if (open == nullptr) return nullptr;
-    return std::unique_ptr<WindowDevice>(open(display_lost));
+    return std::unique_ptr<WindowDevice>(open(interface_stamp, display_lost));
 }
 
 bool show_error_box(std::string_view title, std::string_view message) {
     if (!display_available()) return false;
     auto* show = module_entry<decltype(mirt_desktop_show_error_box)>(show_error_box_entry);
-    return show != nullptr && show(std::string(title).c_str(), std::string(message).c_str());
+    return show != nullptr && show(interface_stamp, std::string(title).c_str(),
+                                   std::string(message).c_str());
 }
 
 }  // namespace console::desktop

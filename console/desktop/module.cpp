@@ -5,14 +5,23 @@
 #include "console/desktop/window_device.hpp"
 #include "console/desktop/x11_errors.hpp"
 
+using console::desktop::interface_stamp;
 using console::desktop::VideoDrivers;
 
-console::WindowDevice* mirt_desktop_open_device(void (*display_lost)()) noexcept {
+std::uint64_t mirt_desktop_interface() noexcept {
+    return interface_stamp;
+}
+
+console::WindowDevice* mirt_desktop_open_device(std::uint64_t program_interface,
+                                                void (*display_lost)()) noexcept {
+    if (program_interface != interface_stamp) return nullptr;
     console::desktop::end_process_when_display_is_lost(display_lost);
     return console::desktop::DesktopWindowDevice::open(VideoDrivers::desktop).release();
 }
 
-bool mirt_desktop_show_error_box(const char* title, const char* message) noexcept {
+bool mirt_desktop_show_error_box(std::uint64_t program_interface, const char* title,
+                                 const char* message) noexcept {
+    if (program_interface != interface_stamp) return false;
     if (!console::desktop::start_sdl_video(VideoDrivers::desktop)) return false;
     const bool shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, message, nullptr) == 0;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -365,6 +365,41 @@ Finished run_without_terminal(const ScratchDirectory& directory) {
     return finished;
 }
 
+// A desktop module left beside the program by another build (here one whose entry points end
+// the process when entered) is refused before anything of it runs: the program says so and shows
+// its window in the terminal.
+TEST(Mirtcwin, ADesktopModuleBuiltForAnotherLayoutIsNeverEntered) {
+    ScratchDirectory directory;
+    directory.write("mirt.dta", many_lines());
+    const std::filesystem::path root(directory.path());
+    std::filesystem::create_directories(root / "bin");
+    std::filesystem::create_directories(root / "lib" / "mirt");
+    std::filesystem::create_hard_link(testing_support::build_path("mirtcwin"),
+                                      root / "bin" / "mirtcwin");
+    std::filesystem::copy_file(
+        std::filesystem::path(std::getenv("MIRT_BUILD_DIR")) / "tests" / "other_layout_desktop.so",
+        root / "lib" / "mirt" / "mirt-desktop.so");
+    PtyOptions run = options_in(directory);
+    run.program = (root / "bin" / "mirtcwin").string();
+    run.environment.emplace_back("DISPLAY", ":0");
+    PtySession session(run);
+    ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
+    EXPECT_NE(session.output().find("mirt-desktop.so was built for another version; the window "
+                                    "appears in the terminal"),
+              std::string::npos)
+        << session.output();
+    session.send(escape);
+    ASSERT_TRUE(session.wait_until([](const TerminalScreen& screen) {
+        return screen.title().starts_with("(Inactive ");
+    })) << session.screen().title();
+    session.send(alt_f4);
+    EXPECT_EQ(session.wait_exit(), 0);
+    // The user's own screen comes back with the message on it, which the window had covered.
+    EXPECT_EQ(session.screen().row_text(0).rfind("mirtcwin: the desktop window's module", 0), 0u)
+        << session.screen().dump();
+    EXPECT_EQ(session.terminal_modes().c_lflag, session.initial_terminal_modes().c_lflag);
+}
+
 TEST(Mirtcwin, WithoutADisplayOrATerminalItSaysSoAndEndsWithStatus1) {
     ScratchDirectory directory;
     directory.write("mirt.dta", many_lines());

@@ -2,6 +2,7 @@
 // beside the running program (this test's folder is one below the build tree's top, as the
 // programs' folders are), only when the environment names a display and only on a display
 // that answers: an X server of the test's own. SDL's drivers that show nothing never serve.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "console/desktop/device.hpp"
+#include "console/desktop/module.hpp"
 #include "console/device.hpp"
 #include "console/key_event.hpp"
 #include "console/window/text_window.hpp"
@@ -169,6 +171,31 @@ TEST_F(DesktopLoader, TheModulesDeviceServesTheProgramsWindow) {
 
     EXPECT_NE(open_desktop_device(&display_lost), nullptr)
         << "a second device from the module loaded before";
+}
+
+// The module checks the program's stamp too, so a program of another layout gets nothing from
+// it, while the program of its own layout gets its device.
+TEST_F(DesktopLoader, TheModuleServesOnlyAProgramOfItsOwnLayout) {
+    using console::desktop::interface_stamp;
+    const ScopedVariable x_display("DISPLAY", x.display().c_str());
+    const ScopedVariable no_wayland("WAYLAND_DISPLAY", nullptr);
+    const ScopedVariable default_driver("SDL_VIDEODRIVER", nullptr);
+    const std::string path = std::string(std::getenv("MIRT_BUILD_DIR")) + "/lib/mirt/mirt-desktop.so";
+    void* const module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(module, nullptr) << ::dlerror();
+    auto* const stamp = reinterpret_cast<decltype(mirt_desktop_interface)*>(
+        ::dlsym(module, console::desktop::interface_entry));
+    auto* const open = reinterpret_cast<decltype(mirt_desktop_open_device)*>(
+        ::dlsym(module, console::desktop::open_device_entry));
+    auto* const show = reinterpret_cast<decltype(mirt_desktop_show_error_box)*>(
+        ::dlsym(module, console::desktop::show_error_box_entry));
+    ASSERT_TRUE(stamp != nullptr && open != nullptr && show != nullptr);
+
+    EXPECT_EQ(stamp(), interface_stamp);
+    EXPECT_EQ(open(interface_stamp + 1, &display_lost), nullptr);
+    EXPECT_FALSE(show(interface_stamp ^ 1, "Error", "Runtime error 200 at 0000:0000."));
+    const std::unique_ptr<console::WindowDevice> device(open(interface_stamp, &display_lost));
+    EXPECT_NE(device, nullptr);
 }
 
 }  // namespace
