@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a build tree, checks its control fields and file list, unpacks
 # it into a scratch root and uses what it installed: the man pages, the menu entries, the desktop
-# module where the windowed programs look for it, the licence and the history, and mirtc in
-# batch mode on the installed sample verse. Debian's package checker, lintian, must find no error
+# module where the windowed programs look for it, the licence and the history, every program's
+# --help, --version and usage error, and mirtc in batch mode on the installed sample verse and
+# on a UTF-8 verse file named on its command line. Debian's package checker, lintian, must find no error
 # and no warning beyond the ones the README names.
 #
 #   test-package.sh CPACK BUILD_DIR SOURCE_DIR VERSION MODULE PROGRAM...
@@ -216,6 +217,41 @@ status=0
 [ "$status" -eq 1 ] || fail "installed mirtc without mirt.dta ended with $status, not 1"
 grep -q "Could not open mirt.dta" "$scratch/error.txt" ||
     fail "installed mirtc without mirt.dta said: $(cat "$scratch/error.txt")"
+
+# --- The command line of the installed programs -------------------------------------------------
+# Answered before a terminal or a window is touched, so they work without either.
+for program in "${programs[@]}"; do
+    installed="$root/usr/bin/$program"
+    status=0
+    setsid --wait "$installed" --help </dev/null >"$scratch/out.txt" 2>"$scratch/err.txt" || status=$?
+    [ "$status" -eq 0 ] || fail "installed $program --help ended with $status"
+    [ "$(head -n 1 "$scratch/out.txt")" = "Usage: $program [FILE]" ] ||
+        fail "installed $program --help begins: $(head -n 1 "$scratch/out.txt")"
+    status=0
+    setsid --wait "$installed" --version </dev/null >"$scratch/out.txt" 2>"$scratch/err.txt" || status=$?
+    [ "$status" -eq 0 ] && [ "$(cat "$scratch/out.txt")" = "$program $version" ] ||
+        fail "installed $program --version said '$(cat "$scratch/out.txt")', status $status"
+    status=0
+    setsid --wait "$installed" --bogus </dev/null >"$scratch/out.txt" 2>"$scratch/err.txt" || status=$?
+    [ "$status" -eq 2 ] && [ "$(wc -l <"$scratch/err.txt")" -eq 1 ] && [ ! -s "$scratch/out.txt" ] ||
+        fail "installed $program --bogus ended with $status and said: $(cat "$scratch/err.txt")"
+done
+
+# A verse file named on the command line, written in UTF-8: mirtc's pages hold its line in code
+# page 437 (the dash and the quotes are missing there), indented for its 15 stored characters.
+printf 'Caf\xc3\xa9 \xe2\x80\x94 \xe2\x80\x9cquoted\xe2\x80\x9d\r\n' >"$scratch/empty/poems.txt"
+status=0
+(cd "$scratch/empty" && printf '\033' | setsid --wait "$mirtc" poems.txt >"$scratch/pages.txt") ||
+    status=$?
+[ "$status" -eq 0 ] || fail "installed mirtc poems.txt ended with $status"
+expected_line=$(printf '%32sCaf\x82 ? ?quoted?\r' '')
+[ "$(head -n 1 "$scratch/pages.txt")" = "$expected_line" ] ||
+    fail "installed mirtc poems.txt wrote: $(head -n 1 "$scratch/pages.txt" | od -c | head -n 3)"
+status=0
+(cd "$scratch/empty" && setsid --wait "$mirtc" missing.txt </dev/null >/dev/null 2>"$scratch/error.txt") ||
+    status=$?
+[ "$status" -eq 1 ] && tr -d '\r' <"$scratch/error.txt" | grep -qx "Could not open missing.txt" ||
+    fail "installed mirtc missing.txt ended with $status and said: $(cat "$scratch/error.txt")"
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed" >&2

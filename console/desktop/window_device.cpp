@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "console/desktop/icon.hpp"
 #include "console/desktop/keys.hpp"
 
 namespace console::desktop {
@@ -61,6 +62,7 @@ void DesktopWindowDevice::create(const TextWindow& window) {
                                    SDL_WINDOWPOS_UNDEFINED, size.x, size.y,
                                    SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE));
     if (!window_) return;
+    set_window_icon(window_.get());
     const SDL_Point smallest = WindowLayout::smallest_size(cell_width(), cell_height());
     SDL_SetWindowMinimumSize(window_.get(), smallest.x, smallest.y);
     has_focus_ = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_INPUT_FOCUS) != 0;

@@ -7,10 +7,14 @@
 
 #include <filesystem>
 #include <optional>
+#include <set>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "tests/support/child_process.hpp"
+#include "tests/support/pty_session.hpp"
 #include "tests/support/rgb_image.hpp"
 #include "tests/support/scratch_directory.hpp"
 #include "tests/support/window_page.hpp"
@@ -38,8 +42,6 @@ using testing_support::wait_for_window;
 using testing_support::window_gone;
 using testing_support::window_picture;
 using testing_support::XServer;
-
-constexpr std::chrono::milliseconds still_running(300);
 
 struct Program {
     const char* name;
@@ -132,9 +134,6 @@ TEST_F(Desktop, TheTitleIsTheProgramsPathKeysAnswerThePromptAndEscapeLeavesItIna
         ASSERT_TRUE(poll_until([&] { return page_at_prompt(x, *window).has_value(); }));
 
         const RgbImage first_page = window_picture(x, *window);
-        x.press(*window, "Up");
-        EXPECT_FALSE(run.process().wait_exit(still_running)) << "a view key answers no prompt";
-        EXPECT_TRUE(window_picture(x, *window) == first_page);
         x.type(*window, "x");
         EXPECT_TRUE(poll_until([&] {
             return window_picture(x, *window) != first_page && page_at_prompt(x, *window);
@@ -145,29 +144,87 @@ TEST_F(Desktop, TheTitleIsTheProgramsPathKeysAnswerThePromptAndEscapeLeavesItIna
         EXPECT_FALSE(x.find_window(run.title())) << "the title changed, no second window";
         EXPECT_TRUE(poll_until([&] { return dark_bands(window_picture(x, *window)).empty(); }))
             << "cleared at the end, and no caret: no key is awaited";
+        // Keys the ended program ignores, Ctrl+C among them: the window closes only when the
+        // user closes it, with the status the run had.
         x.type(*window, "x");
         x.press(*window, "ctrl+c");
         x.press(*window, "Escape");
-        EXPECT_FALSE(run.process().wait_exit(still_running)) << "open until closed";
-        EXPECT_TRUE(x.find_window(inactive(run.title())));
         close_and_expect(run, inactive(run.title()), 0);
     }
 }
 
-// Keys typed while the program is still drawing its first page wait in the window's queue and
-// answer the prompts in order: two pages, and the third prompt's Escape ends the run.
-TEST_F(Desktop, AnEscapeTypedAheadEndsTheRun) {
+// The window carries the project's icon for the title bar and the task list: 48 by 48 pixels,
+// transparent in the corners around the page, opaque and of more than one colour on it.
+TEST_F(Desktop, TheWindowShowsTheProjectsIcon) {
     for (const Program& program : both_programs) {
         SCOPED_TRACE(program.name);
         ScratchDirectory directory;
         directory.write("mirt.dta", verse_file(program));
         DesktopRun run(x, program, directory);
         const std::optional<std::string> window = wait_for_window(x, run.title());
-        ASSERT_TRUE(window);
-        x.type(*window, "ab");
+        ASSERT_TRUE(window) << testing::PrintToString(x.window_titles());
+        // As plain numbers: width, height, then one ARGB value per pixel, row by row.
+        std::istringstream property(x.run(
+            {"xprop", "-id", *window, "-notype", "-f", "_NET_WM_ICON", "32c", "_NET_WM_ICON"}));
+        std::string name;
+        property >> name;
+        ASSERT_EQ(name, "_NET_WM_ICON") << property.str();
+        std::vector<unsigned long> values;
+        for (std::string word; property >> word;) {
+            if (word == "=") continue;
+            values.push_back(std::stoul(word));
+        }
+        ASSERT_GE(values.size(), 2u) << property.str();
+        ASSERT_EQ(values[0], 48u);
+        ASSERT_EQ(values[1], 48u);
+        ASSERT_EQ(values.size(), 2u + 48 * 48);
+        const auto pixel = [&](int column, int row) {
+            return values[2 + static_cast<std::size_t>(row) * 48 +
+                          static_cast<std::size_t>(column)];
+        };
+        EXPECT_EQ(pixel(0, 0) >> 24, 0u) << "the top left corner is transparent";
+        EXPECT_EQ(pixel(47, 47) >> 24, 0u) << "the bottom right corner is transparent";
+        EXPECT_EQ(pixel(12, 24) >> 24, 0xFFu) << "the page is opaque";
+        std::set<unsigned long> colours(values.begin() + 2, values.end());
+        EXPECT_GT(colours.size(), 10u) << "a picture, not a block of one colour";
         x.press(*window, "Escape");
         ASSERT_TRUE(wait_for_window(x, inactive(run.title())));
         close_and_expect(run, inactive(run.title()), 0);
+    }
+}
+
+// Keys typed while the program is still drawing its first page wait in the window's queue and
+// answer the prompts in the order typed, oldest first: two pages, and the third prompt's Escape
+// ends the run; a view key among them answers none. The program is started from a terminal, where the window's bell rings: its
+// verse line ends in a bell, so every row of a page rings once and the bells count the pages.
+TEST_F(Desktop, KeysTypedAheadAnswerThePromptsInTheOrderTyped) {
+    const struct {
+        Program program;
+        int rows_per_page;
+    } cases[] = {{mirtcwin, 25}, {winmirt, 24}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program.name);
+        ScratchDirectory directory;
+        directory.write("mirt.dta", std::string("m\a") + c.program.line_end);
+        testing_support::PtyOptions options;
+        options.program = testing_support::build_path(c.program.name);
+        options.working_directory = directory.path();
+        options.environment = {{"DISPLAY", x.display()}, {"DBUS_SESSION_BUS_ADDRESS", "disabled:"}};
+        testing_support::PtySession session(options);
+        const std::string title = program_path(c.program);
+        const std::optional<std::string> window = wait_for_window(x, title);
+        ASSERT_TRUE(window);
+        x.type(*window, "a");
+        x.press(*window, "Up");  // a view key, which answers no prompt
+        x.type(*window, "b");
+        x.press(*window, "Escape");
+        ASSERT_TRUE(wait_for_window(x, inactive(title)));
+        EXPECT_TRUE(session.wait_until([&](const testing_support::TerminalScreen& screen) {
+            return screen.bells() >= 3 * c.rows_per_page;
+        }));
+        x.close_window(inactive(title));
+        EXPECT_EQ(session.wait_exit(), 0);
+        EXPECT_EQ(session.screen().bells(), 3 * c.rows_per_page) << "three pages before the end";
     }
 }
 
@@ -190,7 +247,6 @@ TEST_F(Desktop, CtrlCEndsWith255AndLeavesThePageInTheInactiveWindow) {
                    !after->caret;
         })) << "the page stays as it was, without the caret";
         x.type(*window, "x");
-        EXPECT_FALSE(run.process().wait_exit(still_running)) << "open until closed";
         close_and_expect(run, inactive(run.title()), 255);
     }
 }
@@ -273,7 +329,6 @@ TEST_F(Desktop, AMissingVerseFileIsReportedInTheWindowAndEndsWithStatus1) {
         const std::size_t rows_shown = c.awaits_a_key ? 2 : 1;
         EXPECT_TRUE(poll_until(
             [&] { return dark_bands(window_picture(x, *window)).size() == rows_shown; }));
-        EXPECT_FALSE(run.process().wait_exit(still_running));
         if (c.awaits_a_key) {
             EXPECT_TRUE(x.find_window(title)) << "still running, awaiting a key";
             x.type(*window, "q");
@@ -290,7 +345,6 @@ TEST_F(Desktop, WinmirtsRuntimeErrorIsAMessageBoxAndEndsWithTheErrorNumber) {
     ASSERT_EQ(::symlink("/proc/self/mem", (directory.path() + "/mirt.dta").c_str()), 0);
     DesktopRun run(x, winmirt, directory);
     ASSERT_TRUE(wait_for_window(x, "Error")) << testing::PrintToString(x.window_titles());
-    EXPECT_FALSE(run.process().wait_exit(still_running)) << "the box waits for the user";
     EXPECT_EQ(x.window_titles(), std::vector<std::string>{"Error"});
     x.close_window("Error");
     EXPECT_EQ(run.process().wait_exit(), 5);

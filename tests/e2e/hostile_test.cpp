@@ -179,13 +179,12 @@ TEST_P(Hostile, AVerseFileThatCannotBeOpenedIsReportedAndEndsWithStatus1) {
         {"missing", [](const ScratchDirectory&) {}},
         {"a directory named mirt.dta",
          [](const ScratchDirectory& d) { ::mkdir((d.path() + "/mirt.dta").c_str(), 0755); }},
-        {"unreadable",
-         [](const ScratchDirectory& d) { ::chmod(d.write("mirt.dta", "line\r\n").c_str(), 0); }},
+        // A link to itself fails to open for every user, root included.
+        {"a symbolic link to itself",
+         [](const ScratchDirectory& d) { ::symlink("mirt.dta", (d.path() + "/mirt.dta").c_str()); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        // Root reads every file, so this case tells nothing when run as root.
-        if (std::string_view(c.label) == "unreadable" && ::geteuid() == 0) continue;
         ScratchDirectory directory;
         c.make(directory);
         PtySession session(options(directory));

@@ -169,12 +169,12 @@ TEST(Mirtcolor, AVerseFileThatCannotBeOpenedIsReportedWhereTheCursorStands) {
         {"missing", [](const ScratchDirectory&) {}},
         {"a directory",
          [](const ScratchDirectory& d) { ::mkdir((d.path() + "/mirt.dta").c_str(), 0755); }},
-        {"unreadable",
-         [](const ScratchDirectory& d) { ::chmod(d.write("mirt.dta", "line\n").c_str(), 0); }},
+        // A link to itself fails to open for every user, root included.
+        {"a symbolic link to itself",
+         [](const ScratchDirectory& d) { ::symlink("mirt.dta", (d.path() + "/mirt.dta").c_str()); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        if (std::string(c.label) == "unreadable" && ::geteuid() == 0) continue;  // root reads all
         ScratchDirectory directory;
         c.make(directory);
         PtySession session(options_in(directory));

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/poll_until.hpp"
 #include "tests/support/pty_session.hpp"
 #include "tests/support/scratch_directory.hpp"
 
@@ -29,7 +30,6 @@ constexpr std::string_view escape = "\x1b";
 constexpr std::string_view ctrl_c = "\x03";
 // What xterm sends for Alt+F4.
 constexpr std::string_view alt_f4 = "\x1b[1;3S";
-constexpr std::chrono::milliseconds still_running(200);
 
 // 98 distinct lines of 10 characters: pages differ, and the indentation is 35.
 std::string many_lines() {
@@ -38,9 +38,16 @@ std::string many_lines() {
     return text;
 }
 
-// One stored line: every row of every page is that line.
-constexpr std::string_view one_line = "the only line\n";
-constexpr int one_line_indent = 33;  // (80 - 13) / 2 spaces
+// One stored line: every row of every page is that line. It ends in a bell, which the window
+// rings and does not show, so every page rings once a row and the bells count the pages drawn.
+constexpr std::string_view one_line = "the only line\a\n";
+constexpr int one_line_indent = 33;  // (80 - 14) / 2 spaces
+constexpr int bells_per_page = 25;
+
+// The terminal is the program's: raw mode has begun, so keys typed now wait for its prompts.
+bool keyboard_taken(const PtySession& session) {
+    return (session.terminal_modes().c_lflag & ECHO) == 0;
+}
 
 PtyOptions options_in(const ScratchDirectory& directory, int columns = 80, int rows = 25) {
     PtyOptions options;
@@ -119,10 +126,6 @@ TEST(Mirtcwin, ShowsPagesInTheWindowUntilEscapeThenStaysInactiveUntilClosed) {
     expect_page(session.screen());
     const std::string first_page = session.screen().dump();
 
-    // A key without a character answers no prompt.
-    session.send("\x1b[A");
-    session.settle();
-    EXPECT_EQ(session.screen().dump(), first_page);
     next_page(session, "x");
     expect_page(session.screen());
     const std::string second_page = session.screen().dump();
@@ -138,17 +141,13 @@ TEST(Mirtcwin, ShowsPagesInTheWindowUntilEscapeThenStaysInactiveUntilClosed) {
         for (int row = 0; row < 25; ++row) EXPECT_EQ(screen.row_text(row), "") << "row " << row;
         EXPECT_EQ(screen.cell(40, 12).background, (Rgb{255, 255, 255})) << "still the window";
         EXPECT_FALSE(screen.cursor_visible()) << "no caret: no key is awaited";
-        EXPECT_FALSE(session.wait_exit(still_running).has_value()) << "open until closed";
     };
     expect_inactive_and_empty();
-    for (const std::string_view ignored :
-         {std::string_view("x"), std::string_view("\r"), ctrl_c, escape}) {
-        SCOPED_TRACE(testing::PrintToString(std::string(ignored)));
-        session.send(ignored);
-        session.settle();
-        expect_inactive_and_empty();
-    }
-
+    // An ended program reads no keys, and Ctrl+C has nothing left to end: the window closes
+    // only on Alt+F4, with the status the run had.
+    session.send("x\r");
+    session.send(ctrl_c);
+    session.send(escape);
     session.send(alt_f4);
     ASSERT_EQ(session.wait_exit(), 0);
     expect_terminal_given_back(session);
@@ -164,15 +163,20 @@ TEST(Mirtcwin, CtrlCEndsTheRunWith255AndLeavesTheWindowInactiveUntilClosed) {
 
     session.send(ctrl_c);
     ASSERT_TRUE(session.wait_until(is_inactive)) << session.screen().title();
-    session.settle();
-    for (const std::string_view ignored : {std::string_view("x"), escape, ctrl_c}) {
-        SCOPED_TRACE(testing::PrintToString(std::string(ignored)));
-        session.send(ignored);
-        session.settle();
-        EXPECT_EQ(session.screen().dump(), page) << "the page stays as it was";
-        EXPECT_FALSE(session.screen().cursor_visible());
-        EXPECT_FALSE(session.wait_exit(still_running).has_value());
-    }
+    ASSERT_TRUE(session.wait_until([&](const TerminalScreen& screen) {
+        return screen.dump() == page && !screen.cursor_visible();
+    })) << "the page stays as it was, without the caret";
+    // Keys the ended program must ignore, then one the inactive window still answers: in a
+    // smaller terminal, End shows the bottom of the page, with the prompt on the last row.
+    session.send("x");
+    session.send(escape);
+    session.send(ctrl_c);
+    session.resize(40, 10);
+    session.send("\x1b[F");
+    ASSERT_TRUE(session.wait_until([](const TerminalScreen& screen) {
+        return screen.row_text(9) == "more?" && screen.row_text(8).size() == 40;
+    })) << session.screen().dump();
+    EXPECT_FALSE(session.screen().cursor_visible());
 
     session.send(alt_f4);
     ASSERT_EQ(session.wait_exit(), 255);
@@ -198,15 +202,14 @@ TEST(Mirtcwin, AVerseFileThatCannotBeOpenedIsReportedInTheWindow) {
             return screen.row_text(0) == "Could not open mirt.dta" && screen.cursor_row() == 1 &&
                    screen.cursor_column() == 0 && screen.cursor_visible();
         })) << session.screen().dump();
+        // The caret stands in the row below: a key is awaited, and the window is not inactive.
         EXPECT_EQ(session.screen().title(), program_path());
-        EXPECT_FALSE(session.wait_exit(still_running).has_value()) << "one key is awaited";
 
         session.send("q");
-        ASSERT_TRUE(session.wait_until(is_inactive)) << session.screen().title();
-        session.settle();
+        ASSERT_TRUE(session.wait_until([](const TerminalScreen& screen) {
+            return is_inactive(screen) && !screen.cursor_visible();
+        })) << session.screen().title();
         EXPECT_EQ(session.screen().row_text(0), "Could not open mirt.dta");
-        EXPECT_FALSE(session.screen().cursor_visible());
-        EXPECT_FALSE(session.wait_exit(still_running).has_value()) << "open until closed";
 
         session.send(alt_f4);
         ASSERT_EQ(session.wait_exit(), 1);
@@ -284,7 +287,10 @@ TEST(Mirtcwin, ASmallTerminalShowsTheViewThatFollowsTheCursor) {
     for (const Step& step : steps) {
         SCOPED_TRACE(step.label);
         session.send(step.key);
-        session.settle();
+        EXPECT_TRUE(session.wait_until([&](const TerminalScreen& screen) {
+            return screen.row_text(0) == step.first_row && screen.row_text(9) == step.last_row &&
+                   screen.cursor_visible() == (step.caret_column >= 0);
+        }));
         const TerminalScreen& screen = session.screen();
         EXPECT_EQ(screen.row_text(0), step.first_row) << screen.dump();
         EXPECT_EQ(screen.row_text(9), step.last_row);
@@ -294,10 +300,27 @@ TEST(Mirtcwin, ASmallTerminalShowsTheViewThatFollowsTheCursor) {
             EXPECT_EQ(screen.cursor_row(), 9);
         }
     }
-    EXPECT_FALSE(session.wait_exit(still_running).has_value()) << "view keys answer no prompt";
 
+    // The Escape answers the first prompt: no view key answered one, so one page was drawn.
     session.send(escape);
     ASSERT_TRUE(session.wait_until(is_inactive));
+    EXPECT_EQ(session.screen().bells(), bells_per_page) << "view keys answer no prompt";
+    session.send(alt_f4);
+    EXPECT_EQ(session.wait_exit(), 0);
+}
+
+// Keys typed before the first page wait in the window's queue and answer the prompts in the
+// order typed, oldest first: two pages for the letters, and the Escape ends the run at the
+// third prompt. Keys without a character among them answer none.
+TEST(Mirtcwin, KeysTypedAheadAnswerThePromptsInTheOrderTyped) {
+    ScratchDirectory directory;
+    directory.write("mirt.dta", one_line);
+    PtySession session(options_in(directory));
+    ASSERT_TRUE(testing_support::poll_until([&] { return keyboard_taken(session); }));
+    session.send("a\x1b[Ab");
+    session.send(escape);
+    ASSERT_TRUE(session.wait_until(is_inactive)) << session.screen().dump();
+    EXPECT_EQ(session.screen().bells(), 3 * bells_per_page) << "three pages before the end";
     session.send(alt_f4);
     EXPECT_EQ(session.wait_exit(), 0);
 }

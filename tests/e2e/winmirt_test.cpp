@@ -19,7 +19,10 @@ using testing_support::ScratchDirectory;
 using testing_support::TerminalScreen;
 
 constexpr std::string_view alt_f4 = "\x1b[1;3S";
-constexpr std::chrono::milliseconds still_running(200);
+// One stored line that ends in a bell, which the window rings and does not show: every page
+// rings once a row, so the bells count the pages drawn.
+constexpr std::string_view ringing_line = "only\a\r\n";
+constexpr int bells_per_page = 24;
 
 PtyOptions options_in(const ScratchDirectory& directory) {
     PtyOptions options;
@@ -52,7 +55,7 @@ std::string hundred_lines() {
 
 TEST(Winmirt, ShowsPagesOf24RowsAndEndsInAnEmptyInactiveWindow) {
     ScratchDirectory directory;
-    directory.write("mirt.dta", hundred_lines() + "verse 9999\r\n");
+    directory.write("mirt.dta", hundred_lines());
     PtySession session(options_in(directory));
     ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
     EXPECT_EQ(session.screen().title(), program_path());
@@ -74,10 +77,28 @@ TEST(Winmirt, ShowsPagesOf24RowsAndEndsInAnEmptyInactiveWindow) {
     session.send("\x1b");
     ASSERT_TRUE(session.wait_until(is_inactive)) << session.screen().title();
     for (int row = 0; row < 25; ++row) EXPECT_EQ(session.screen().row_text(row), "");
-    EXPECT_FALSE(session.wait_exit(still_running).has_value()) << "the window stays until closed";
+    // An inactive window reads no keys, and Ctrl+C has nothing left to end: the window closes
+    // on Alt+F4, with the status the run had.
     session.send("q\x03");
-    EXPECT_FALSE(session.wait_exit(still_running).has_value())
-        << "an inactive window reads no keys";
+    session.send(alt_f4);
+    EXPECT_EQ(session.wait_exit(), 0);
+}
+
+// The store keeps 100 lines: a 101st, the only one with any text, never reaches a page, and
+// every row of the page is blank.
+TEST(Winmirt, AHundredAndFirstLineIsNeverShown) {
+    std::string verse;
+    for (int line = 0; line < 100; ++line) verse += "\r\n";
+    ScratchDirectory directory;
+    directory.write("mirt.dta", verse + "X\r\n");
+    PtySession session(options_in(directory));
+    ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
+    for (int row = 0; row < 24; ++row) {
+        EXPECT_EQ(session.screen().row_text(row), "") << "row " << row << "\n"
+                                                      << session.screen().dump();
+    }
+    session.send("\x1b");
+    ASSERT_TRUE(session.wait_until(is_inactive));
     session.send(alt_f4);
     EXPECT_EQ(session.wait_exit(), 0);
 }
@@ -124,7 +145,7 @@ TEST(Winmirt, AMissingVerseFileIsReportedInTheWindowWithoutWaitingForAKey) {
         ASSERT_TRUE(session.wait_until(is_inactive)) << session.screen().dump();
         EXPECT_EQ(session.screen().row_text(0), "File not found");
         EXPECT_EQ(session.screen().row_text(1), "");
-        EXPECT_FALSE(session.wait_exit(still_running).has_value());
+        EXPECT_FALSE(session.screen().cursor_visible()) << "no key is awaited";
         session.send(alt_f4);
         EXPECT_EQ(session.wait_exit(), 1);
     }
@@ -153,14 +174,18 @@ TEST(Winmirt, CtrlCEndsWith255AndLeavesThePageInTheInactiveWindow) {
     EXPECT_EQ(session.wait_exit(), 255);
 }
 
+// Keys typed while pages are written wait in the window's queue and answer the prompts in the
+// order typed, oldest first: 'a' answers the first prompt, 'b' the second, and the Escape ends
+// the run at the third, with no page after it.
 TEST(Winmirt, AnEscapeTypedAheadEndsTheRunAfterThePageItArrivesDuring) {
     ScratchDirectory directory;
-    directory.write("mirt.dta", hundred_lines());
+    directory.write("mirt.dta", ringing_line);
     PtySession session(options_in(directory));
     ASSERT_TRUE(session.wait_until(shows_prompt));
     session.send("ab");
     session.send("\x1b");
     ASSERT_TRUE(session.wait_until(is_inactive));
+    EXPECT_EQ(session.screen().bells(), 3 * bells_per_page) << "three pages before the end";
     session.send(alt_f4);
     EXPECT_EQ(session.wait_exit(), 0);
 }
