@@ -22,16 +22,13 @@
 
 namespace {
 
-using testing_support::Box;
 using testing_support::cells;
 using testing_support::CellSize;
 using testing_support::ChildOptions;
 using testing_support::ChildProcess;
 using testing_support::dark_bands;
-using testing_support::inside;
 using testing_support::Page;
 using testing_support::page_at_prompt;
-using testing_support::page_line_indent;
 using testing_support::PixelArea;
 using testing_support::poll_until;
 using testing_support::read_page;
@@ -369,28 +366,7 @@ TEST_F(Desktop, APageShowsItsLinesOnRows1To24AndThePromptAtTheStartOfRow25) {
         ASSERT_TRUE(window);
         std::optional<Page> page;
         ASSERT_TRUE(poll_until([&] { return (page = page_at_prompt(x, *window)).has_value(); }));
-        const CellSize cell = page->cell;
-        const Box& first = page->lines.front();
-        EXPECT_GT(cell.height, first.bottom - first.top) << "rows of text stand apart";
-        const PixelArea inside_window = x.window_area(*window);
-        EXPECT_GE(inside_window.width, 80 * cell.width) << "the window shows the whole buffer";
-        EXPECT_GE(inside_window.height, 25 * cell.height);
-
-        for (int row = 0; row < 24; ++row) {
-            SCOPED_TRACE(testing::Message() << "row " << row + 1);
-            const Box& line = page->lines[static_cast<std::size_t>(row)];
-            EXPECT_TRUE(inside(line, cells(cell, page_line_indent, row, 5, 1))) << line;
-            EXPECT_EQ(line.left, first.left);
-            EXPECT_EQ(line.bottom - first.bottom, row * cell.height) << "on the same baseline";
-        }
-        EXPECT_TRUE(inside(page->prompt, cells(cell, 0, 24, 5, 1))) << page->prompt;
-        EXPECT_EQ(page->prompt.bottom - first.bottom, 24 * cell.height);
-        const Box caret_cell = cells(cell, 5, 24, 1, 1);
-        const Box& caret = *page->caret;
-        EXPECT_TRUE(inside(caret, caret_cell)) << caret;
-        EXPECT_EQ(caret.left, caret_cell.left) << "one cell wide";
-        EXPECT_EQ(caret.right, caret_cell.right);
-        EXPECT_EQ(caret.bottom, caret_cell.bottom) << "at the foot of the cell";
+        testing_support::expect_page_in_its_cells(*page, window_picture(x, *window));
 
         x.press(*window, "Escape");
         ASSERT_TRUE(wait_for_window(x, inactive(run.title())));

@@ -196,31 +196,35 @@ TEST_F(Win32Window, AnEscapeTypedAheadEndsTheRun) {
     }
 }
 
-TEST_F(Win32Window, CtrlCEndsWith255AndLeavesThePageInTheInactiveWindow) {
+// Ctrl+C comes as its character, Ctrl+Break as a key of its own; both end the program.
+TEST_F(Win32Window, CtrlCAndCtrlBreakEndWith255AndLeaveThePageInTheInactiveWindow) {
     for (const Program& program : both_programs) {
-        SCOPED_TRACE(program.name);
-        ScratchDirectory directory;
-        directory.write("mirt.dta", testing_support::page_verse_file(program.line_end));
-        WindowsRun run(wine, program, directory);
-        const std::optional<std::string> window = wait_for_window(x, run.title());
-        ASSERT_TRUE(window);
-        const std::optional<Page> before = wait_for_prompt(*window);
-        ASSERT_TRUE(before);
+        for (const char* keys : {"ctrl+c", "ctrl+Break"}) {
+            SCOPED_TRACE(testing::Message() << program.name << ", " << keys);
+            ScratchDirectory directory;
+            directory.write("mirt.dta", testing_support::page_verse_file(program.line_end));
+            WindowsRun run(wine, program, directory);
+            const std::optional<std::string> window = wait_for_window(x, run.title());
+            ASSERT_TRUE(window);
+            const std::optional<Page> before = wait_for_prompt(*window);
+            ASSERT_TRUE(before);
 
-        press(*window, "ctrl+c");
-        ASSERT_TRUE(wait_for_window(x, inactive(run.title())));
-        // The caret blinks; once the window is inactive it is gone for good.
-        int pictures_without_caret = 0;
-        EXPECT_TRUE(poll_until([&] {
-            const std::optional<Page> after = read_page(cell_picture(x, *window));
-            const bool same_page = after && after->lines == before->lines &&
-                                   after->prompt == before->prompt && !after->caret;
-            pictures_without_caret = same_page ? pictures_without_caret + 1 : 0;
-            return pictures_without_caret >= 10;
-        })) << "the page stays as it was, without the caret";
-        type(*window, "x");
-        EXPECT_FALSE(run.process().wait_exit(still_running)) << "open until closed";
-        close_and_expect(run, inactive(run.title()), 255);
+            press(*window, keys);
+            ASSERT_TRUE(wait_for_window(x, inactive(run.title())));
+            // The caret blinks; once the window is inactive it is gone for good, in pictures
+            // taken over more than one blink.
+            int pictures_without_caret = 0;
+            EXPECT_TRUE(poll_until([&] {
+                const std::optional<Page> after = read_page(cell_picture(x, *window));
+                const bool same_page = after && after->lines == before->lines &&
+                                       after->prompt == before->prompt && !after->caret;
+                pictures_without_caret = same_page ? pictures_without_caret + 1 : 0;
+                return pictures_without_caret >= 5;
+            })) << "the page stays as it was, without the caret";
+            type(*window, "x");
+            EXPECT_FALSE(run.process().wait_exit(still_running)) << "open until closed";
+            close_and_expect(run, inactive(run.title()), 255);
+        }
     }
 }
 
@@ -304,6 +308,23 @@ TEST_F(Win32Window, WinmirtsRuntimeErrorIsAMessageBoxAndEndsWithTheErrorNumber) 
 }
 
 // ---- The window's cells -------------------------------------------------------------------
+
+TEST_F(Win32Window, APageShowsItsLinesOnRows1To24AndThePromptAtTheStartOfRow25) {
+    for (const Program& program : both_programs) {
+        SCOPED_TRACE(program.name);
+        ScratchDirectory directory;
+        directory.write("mirt.dta", testing_support::page_verse_file(program.line_end));
+        WindowsRun run(wine, program, directory);
+        const std::optional<std::string> window = wait_for_window(x, run.title());
+        ASSERT_TRUE(window);
+        const std::optional<Page> page = wait_for_prompt(*window);
+        ASSERT_TRUE(page);
+        testing_support::expect_page_in_its_cells(*page, cell_picture(x, *window));
+        press(*window, "Escape");
+        ASSERT_TRUE(wait_for_window(x, inactive(run.title())));
+        close_and_expect(run, inactive(run.title()), 0);
+    }
+}
 
 // A window made smaller than the buffer while the prompt awaits a key scrolls to the prompt at
 // once; Home takes the view to the top left, away from it, and End brings it back.

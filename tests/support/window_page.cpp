@@ -96,6 +96,30 @@ std::optional<Page> page_at_prompt(const XServer& x, const std::string& window) 
     return page;
 }
 
+void expect_page_in_its_cells(const Page& page, const RgbImage& picture) {
+    const CellSize cell = page.cell;
+    const Box& first = page.lines.front();
+    EXPECT_GT(cell.height, first.bottom - first.top) << "rows of text stand apart";
+    EXPECT_GE(picture.width(), 80 * cell.width) << "the window shows the whole buffer";
+    EXPECT_GE(picture.height(), 25 * cell.height);
+    for (int row = 0; row < 24; ++row) {
+        SCOPED_TRACE(testing::Message() << "row " << row + 1);
+        const Box& line = page.lines[static_cast<std::size_t>(row)];
+        EXPECT_TRUE(inside(line, cells(cell, page_line_indent, row, 5, 1))) << line;
+        EXPECT_EQ(line.left, first.left);
+        EXPECT_EQ(line.bottom - first.bottom, row * cell.height) << "on the same baseline";
+    }
+    EXPECT_TRUE(inside(page.prompt, cells(cell, 0, 24, 5, 1))) << page.prompt;
+    EXPECT_EQ(page.prompt.bottom - first.bottom, 24 * cell.height);
+    ASSERT_TRUE(page.caret);
+    const Box caret_cell = cells(cell, 5, 24, 1, 1);
+    const Box& caret = *page.caret;
+    EXPECT_TRUE(inside(caret, caret_cell)) << caret;
+    EXPECT_EQ(caret.left, caret_cell.left) << "one cell wide";
+    EXPECT_EQ(caret.right, caret_cell.right);
+    EXPECT_EQ(caret.bottom, caret_cell.bottom) << "at the foot of the cell";
+}
+
 std::optional<std::string> wait_for_window(const XServer& x, const std::string& title) {
     std::optional<std::string> window;
     poll_until([&] { return (window = x.find_window(title)).has_value(); });

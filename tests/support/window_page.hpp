@@ -63,6 +63,11 @@ std::optional<Page> read_page(const RgbImage& picture);
 // caught by polling this.
 std::optional<Page> page_at_prompt(const XServer& x, const std::string& window);
 
+// Checks a page at its prompt cell by cell: rows 1 to 24 hold their lines 37 columns in, on one
+// baseline each, the prompt stands in the first five cells of row 25, and the caret, one cell
+// wide, at the foot of the sixth. `picture` is the window's cell area.
+void expect_page_in_its_cells(const Page& page, const RgbImage& picture);
+
 // Waits for the window titled `title` and returns its id.
 std::optional<std::string> wait_for_window(const XServer& x, const std::string& title);
 bool window_gone(const XServer& x, const std::string& title);
