@@ -34,7 +34,6 @@ using testing_support::poll_until;
 using testing_support::read_page;
 using testing_support::RgbImage;
 using testing_support::ScratchDirectory;
-using testing_support::ScreenAtFailure;
 using testing_support::wait_for_window;
 using testing_support::window_gone;
 using testing_support::window_picture;
@@ -92,10 +91,9 @@ private:
     ChildProcess process_;
 };
 
-class Desktop : public testing::Test {
+class Desktop : public testing_support::XServerTest {
 protected:
-    void SetUp() override { listeners().Append(&screen_at_failure_); }
-    void TearDown() override { listeners().Release(&screen_at_failure_); }
+    Desktop() : XServerTest("desktop_test") {}
 
     // Closes the ended program's window and expects the process to end with `status`, having
     // written nothing on its standard error.
@@ -105,17 +103,6 @@ protected:
         EXPECT_TRUE(window_gone(x, title));
         EXPECT_EQ(run.process().error_output(), "");
     }
-
-    XServer x;
-
-private:
-    static testing::TestEventListeners& listeners() {
-        return testing::UnitTest::GetInstance()->listeners();
-    }
-
-    ScreenAtFailure screen_at_failure_{
-        x, std::string("desktop_test-") +
-               testing::UnitTest::GetInstance()->current_test_info()->name()};
 };
 
 // ---- The window's life ----------------------------------------------------------------------
@@ -397,14 +384,7 @@ TEST_F(Desktop, AWindowMadeSmallerThan80By25ScrollsToThePrompt) {
     }));
     // The rows of whole cells in the window that start with the prompt.
     const auto prompt_rows = [&] {
-        const RgbImage now = window_picture(x, *window);
-        std::vector<int> rows;
-        for (int row = 0; (row + 1) * cell.height <= now.height(); ++row) {
-            if (now.crop({0, row * cell.height, prompt.width(), prompt.height()}) == prompt) {
-                rows.push_back(row);
-            }
-        }
-        return rows;
+        return testing_support::rows_starting_with(window_picture(x, *window), prompt, cell.height);
     };
     EXPECT_TRUE(poll_until([&] { return prompt_rows().size() == 1; })) << "the prompt in view";
 

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -29,7 +30,6 @@ using testing_support::poll_until;
 using testing_support::read_page;
 using testing_support::RgbImage;
 using testing_support::ScratchDirectory;
-using testing_support::ScreenAtFailure;
 using testing_support::wait_for_window;
 using testing_support::window_gone;
 using testing_support::window_picture;
@@ -75,27 +75,45 @@ RgbImage cell_picture(const XServer& x, const std::string& window) {
     return picture.crop({0, 0, width, height});
 }
 
-// A program started from the desktop, in the directory of its verse file. Its title is the
-// path of its file as Windows names it, as much of it as a title holds.
+// A program started from the desktop, in a directory of its own that holds the page verse
+// file, or no verse file at all. Its title is the path of its file as Windows names it, as much
+// of it as a title holds.
 class WindowsRun {
 public:
-    WindowsRun(const WineSession& wine, const Program& program, const ScratchDirectory& directory)
+    enum class Verse : bool { missing, page };
+
+    WindowsRun(const WineSession& wine, const Program& program, Verse verse = Verse::page)
         : exe_(windows_build_path(program.name)),
           title_(WineSession::windows_path(exe_).substr(0, 79)),
-          process_(wine.program(exe_, directory.path())) {}
+          process_(start(wine, program, verse)) {}
+    // With a verse file made by the test.
+    WindowsRun(const WineSession& wine, const Program& program,
+               const std::function<void(const ScratchDirectory&)>& make_verse)
+        : exe_(windows_build_path(program.name)),
+          title_(WineSession::windows_path(exe_).substr(0, 79)),
+          process_((make_verse(directory_), wine.program(exe_, directory_.path()))) {}
+
     const std::string& title() const { return title_; }
     ChildProcess& process() { return process_; }
 
 private:
+    testing_support::ChildOptions start(const WineSession& wine, const Program& program,
+                                        Verse verse) const {
+        if (verse == Verse::page) {
+            directory_.write("mirt.dta", testing_support::page_verse_file(program.line_end));
+        }
+        return wine.program(exe_, directory_.path());
+    }
+
+    ScratchDirectory directory_;
     std::string exe_;
     std::string title_;
     ChildProcess process_;
 };
 
-class Win32Window : public testing::Test {
+class Win32Window : public testing_support::XServerTest {
 protected:
-    void SetUp() override { listeners().Append(&screen_at_failure_); }
-    void TearDown() override { listeners().Release(&screen_at_failure_); }
+    Win32Window() : XServerTest("wine_window_test") {}
 
     // Keys go to the window the way a user's keyboard sends them, to the focused window: Wine
     // reads the keyboard of the window that has the focus, so the window is activated and
@@ -133,17 +151,7 @@ protected:
         EXPECT_TRUE(window_gone(x, title));
     }
 
-    XServer x;
     WineSession wine{x};
-
-private:
-    static testing::TestEventListeners& listeners() {
-        return testing::UnitTest::GetInstance()->listeners();
-    }
-
-    ScreenAtFailure screen_at_failure_{
-        x, std::string("wine_window_test-") +
-               testing::UnitTest::GetInstance()->current_test_info()->name()};
 };
 
 // ---- The window's life ----------------------------------------------------------------------
@@ -151,9 +159,7 @@ private:
 TEST_F(Win32Window, TheTitleIsTheProgramsPathKeysAnswerThePromptAndEscapeLeavesItInactive) {
     for (const Program& program : both_programs) {
         SCOPED_TRACE(program.name);
-        ScratchDirectory directory;
-        directory.write("mirt.dta", testing_support::page_verse_file(program.line_end));
-        WindowsRun run(wine, program, directory);
+        WindowsRun run(wine, program);
         const std::optional<std::string> window = wait_for_window(x, run.title());
         ASSERT_TRUE(window) << testing::PrintToString(x.window_titles());
         ASSERT_TRUE(wait_for_prompt(*window));
@@ -184,9 +190,7 @@ TEST_F(Win32Window, TheTitleIsTheProgramsPathKeysAnswerThePromptAndEscapeLeavesI
 TEST_F(Win32Window, AnEscapeTypedAheadEndsTheRun) {
     for (const Program& program : both_programs) {
         SCOPED_TRACE(program.name);
-        ScratchDirectory directory;
-        directory.write("mirt.dta", testing_support::page_verse_file(program.line_end));
-        WindowsRun run(wine, program, directory);
+        WindowsRun run(wine, program);
         const std::optional<std::string> window = wait_for_window(x, run.title());
         ASSERT_TRUE(window);
         type(*window, "ab");
@@ -201,9 +205,7 @@ TEST_F(Win32Window, CtrlCAndCtrlBreakEndWith255AndLeaveThePageInTheInactiveWindo
     for (const Program& program : both_programs) {
         for (const char* keys : {"ctrl+c", "ctrl+Break"}) {
             SCOPED_TRACE(testing::Message() << program.name << ", " << keys);
-            ScratchDirectory directory;
-            directory.write("mirt.dta", testing_support::page_verse_file(program.line_end));
-            WindowsRun run(wine, program, directory);
+            WindowsRun run(wine, program);
             const std::optional<std::string> window = wait_for_window(x, run.title());
             ASSERT_TRUE(window);
             const std::optional<Page> before = wait_for_prompt(*window);
@@ -238,9 +240,7 @@ TEST_F(Win32Window, ClosingTheWindowOfARunningProgramEndsItWith255) {
     for (const Program& program : both_programs) {
         for (const auto& way : ways) {
             SCOPED_TRACE(testing::Message() << program.name << ", " << way.label);
-            ScratchDirectory directory;
-            directory.write("mirt.dta", testing_support::page_verse_file(program.line_end));
-            WindowsRun run(wine, program, directory);
+            WindowsRun run(wine, program);
             const std::optional<std::string> window = wait_for_window(x, run.title());
             ASSERT_TRUE(window);
             ASSERT_TRUE(wait_for_prompt(*window));
@@ -264,8 +264,7 @@ TEST_F(Win32Window, AMissingVerseFileIsReportedInTheWindowAndEndsWithStatus1) {
     } cases[] = {{mirtcwin, true}, {winmirt, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.program.name);
-        ScratchDirectory directory;
-        WindowsRun run(wine, c.program, directory);
+        WindowsRun run(wine, c.program, WindowsRun::Verse::missing);
         const std::string title = c.awaits_a_key ? run.title() : inactive(run.title());
         const std::optional<std::string> window = wait_for_window(x, title);
         ASSERT_TRUE(window) << testing::PrintToString(x.window_titles());
@@ -289,10 +288,10 @@ TEST_F(Win32Window, AMissingVerseFileIsReportedInTheWindowAndEndsWithStatus1) {
 
 // winmirt's runtime error report is a message box of its own; no text window ever appears.
 TEST_F(Win32Window, WinmirtsRuntimeErrorIsAMessageBoxAndEndsWithTheErrorNumber) {
-    ScratchDirectory directory;
     // Reading a process's own memory at offset 0 fails, though the open works.
-    ASSERT_EQ(::symlink("/proc/self/mem", (directory.path() + "/mirt.dta").c_str()), 0);
-    WindowsRun run(wine, winmirt, directory);
+    WindowsRun run(wine, winmirt, [](const ScratchDirectory& directory) {
+        ASSERT_EQ(::symlink("/proc/self/mem", (directory.path() + "/mirt.dta").c_str()), 0);
+    });
     const std::optional<std::string> box = wait_for_window(x, "Error");
     ASSERT_TRUE(box) << testing::PrintToString(x.window_titles());
     EXPECT_FALSE(run.process().wait_exit(still_running)) << "the box waits for the user";
@@ -312,9 +311,7 @@ TEST_F(Win32Window, WinmirtsRuntimeErrorIsAMessageBoxAndEndsWithTheErrorNumber) 
 TEST_F(Win32Window, APageShowsItsLinesOnRows1To24AndThePromptAtTheStartOfRow25) {
     for (const Program& program : both_programs) {
         SCOPED_TRACE(program.name);
-        ScratchDirectory directory;
-        directory.write("mirt.dta", testing_support::page_verse_file(program.line_end));
-        WindowsRun run(wine, program, directory);
+        WindowsRun run(wine, program);
         const std::optional<std::string> window = wait_for_window(x, run.title());
         ASSERT_TRUE(window);
         const std::optional<Page> page = wait_for_prompt(*window);
@@ -329,9 +326,7 @@ TEST_F(Win32Window, APageShowsItsLinesOnRows1To24AndThePromptAtTheStartOfRow25) 
 // A window made smaller than the buffer while the prompt awaits a key scrolls to the prompt at
 // once; Home takes the view to the top left, away from it, and End brings it back.
 TEST_F(Win32Window, AWindowMadeSmallerThan80By25ScrollsToThePrompt) {
-    ScratchDirectory directory;
-    directory.write("mirt.dta", testing_support::page_verse_file(mirtcwin.line_end));
-    WindowsRun run(wine, mirtcwin, directory);
+    WindowsRun run(wine, mirtcwin);
     const std::optional<std::string> window = wait_for_window(x, run.title());
     ASSERT_TRUE(window);
     const std::optional<Page> page = wait_for_prompt(*window);
@@ -349,14 +344,7 @@ TEST_F(Win32Window, AWindowMadeSmallerThan80By25ScrollsToThePrompt) {
     }));
     // The rows of whole cells in the window that start with the prompt.
     const auto prompt_rows = [&] {
-        const RgbImage now = cell_picture(x, *window);
-        std::vector<int> rows;
-        for (int row = 0; (row + 1) * cell.height <= now.height(); ++row) {
-            if (now.crop({0, row * cell.height, prompt.width(), prompt.height()}) == prompt) {
-                rows.push_back(row);
-            }
-        }
-        return rows;
+        return testing_support::rows_starting_with(cell_picture(x, *window), prompt, cell.height);
     };
     EXPECT_TRUE(poll_until([&] { return prompt_rows().size() == 1; })) << "the prompt in view";
 

@@ -120,6 +120,18 @@ void expect_page_in_its_cells(const Page& page, const RgbImage& picture) {
     EXPECT_EQ(caret.bottom, caret_cell.bottom) << "at the foot of the cell";
 }
 
+std::vector<int> rows_starting_with(const RgbImage& picture, const RgbImage& start,
+                                    int cell_height) {
+    std::vector<int> rows;
+    for (int row = 0; (row + 1) * cell_height <= picture.height(); ++row) {
+        if (start.width() > picture.width()) break;
+        if (picture.crop({0, row * cell_height, start.width(), start.height()}) == start) {
+            rows.push_back(row);
+        }
+    }
+    return rows;
+}
+
 std::optional<std::string> wait_for_window(const XServer& x, const std::string& title) {
     std::optional<std::string> window;
     poll_until([&] { return (window = x.find_window(title)).has_value(); });
@@ -146,6 +158,18 @@ void ScreenAtFailure::OnTestPartResult(const testing::TestPartResult& result) {
     } catch (const std::runtime_error& error) {
         std::cerr << "no picture of the screen at the failure: " << error.what() << "\n";
     }
+}
+
+XServerTest::XServerTest(const std::string& name)
+    : screen_at_failure_(x, name + "-" +
+                                testing::UnitTest::GetInstance()->current_test_info()->name()) {}
+
+void XServerTest::SetUp() {
+    testing::UnitTest::GetInstance()->listeners().Append(&screen_at_failure_);
+}
+
+void XServerTest::TearDown() {
+    testing::UnitTest::GetInstance()->listeners().Release(&screen_at_failure_);
 }
 
 }  // namespace testing_support

@@ -68,6 +68,10 @@ std::optional<Page> page_at_prompt(const XServer& x, const std::string& window);
 // wide, at the foot of the sixth. `picture` is the window's cell area.
 void expect_page_in_its_cells(const Page& page, const RgbImage& picture);
 
+// The rows of whole cells in `picture` that start with `start`, a picture of part of a row.
+std::vector<int> rows_starting_with(const RgbImage& picture, const RgbImage& start,
+                                    int cell_height);
+
 // Waits for the window titled `title` and returns its id.
 std::optional<std::string> wait_for_window(const XServer& x, const std::string& title);
 bool window_gone(const XServer& x, const std::string& title);
@@ -85,6 +89,20 @@ private:
     const XServer& x_;
     std::string name_;
     bool kept_ = false;
+};
+
+// A test with an X server of its own, which keeps a picture of the screen at the test's first
+// failed check as <name>-<test>.png.
+class XServerTest : public testing::Test {
+protected:
+    explicit XServerTest(const std::string& name);
+    void SetUp() override;
+    void TearDown() override;
+
+    XServer x;
+
+private:
+    ScreenAtFailure screen_at_failure_;
 };
 
 }  // namespace testing_support
