@@ -29,4 +29,14 @@ inline void bind_standard_output() {
 #endif
 }
 
+// Flushes standard output and gives the error number (errno) of the first write to its file
+// or pipe that failed; 0 when none did, or when standard output is the screen.
+inline int standard_output_error() {
+#ifdef _WIN32
+    return win32::standard_output_error();
+#else
+    return terminal::standard_output_error();
+#endif
+}
+
 }  // namespace console

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Makes the README's pictures: a real screenshot of each program the build has, on the sample
 # verse, on an X server of its own (Xvfb with the openbox window manager). The terminal programs
-# run in xterm, the windowed ones in their desktop window. Writes docs/<program>.png.
+# run in xterm, the windowed ones in their desktop window. Writes docs/<program>.png. The Windows
+# build's console programs, where there is one (MIRT_WINDOWS_BUILD_DIR, else build/windows), run
+# under Wine in xterm too: docs/windows-<program>.png.
 #
-#   docs/screenshots.sh [BUILD_DIR]
+#   docs/screenshots.sh [BUILD_DIR [PICTURE...]]
 #
-# Without BUILD_DIR the release preset is built first and its programs are shown.
+# Without BUILD_DIR the release preset is built first and its programs are shown. PICTURE names
+# the pictures to make (mirtcolor, windows-mirtc, ...); without any it makes them all.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source_dir=$PWD
@@ -33,16 +36,32 @@ fi
 
 if [ $# -ge 1 ]; then
     build_dir=$(realpath "$1")
+    shift
 else
     cmake --preset release >/dev/null
     cmake --build --preset release
     build_dir=$source_dir/build/release
 fi
 
+pictures=("$@")
+# True when the picture is one to make.
+wanted() {
+    [ ${#pictures[@]} -eq 0 ] && return 0
+    local picture
+    for picture in "${pictures[@]}"; do [ "$picture" = "$1" ] && return 0; done
+    return 1
+}
+
+windows_dir=${MIRT_WINDOWS_BUILD_DIR:-$source_dir/build/windows}
+# The Windows build's own Wine prefix, its server ended with the script.
+wine_run=("$source_dir/cmake/wine-run.sh" "$windows_dir/wine")
+wine_started=false
+
 scratch=$(mktemp -d)
 started=()
 cleanup() {
     for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done
+    if $wine_started; then "${wine_run[@]}" --stop; fi
     rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -130,16 +149,18 @@ vga=(000000 aa0000 00aa00 aa5500 0000aa aa00aa 00aaaa aaaaaa
 xterm_colours=()
 for i in "${!vga[@]}"; do xterm_colours+=(-xrm "XTerm*color$i: #${vga[$i]}"); done
 
+# Shows the picture named by the first argument: the command that follows, run in xterm.
 shoot_in_xterm() {
-    local program=$1
+    local picture=$1
+    shift
     # The program starts once the empty terminal has been captured, so the picture taken after it
     # differs from that one only when the program has drawn.
     mkfifo "$scratch/go"
     # shellcheck disable=SC2016 # the inner shell expands its own arguments
-    LC_ALL=C.UTF-8 xterm -T "$program" -geometry 80x25 -fa 'DejaVu Sans Mono' -fs 11 \
+    LC_ALL=C.UTF-8 xterm -T "$picture" -geometry 80x25 -fa 'DejaVu Sans Mono' -fs 11 \
         -bg black -fg '#aaaaaa' -cr '#aaaaaa' +sb -b 4 "${xterm_colours[@]}" \
-        -e sh -c 'read go < "$1"; cd "$2" && exec "$3"' sh "$scratch/go" \
-        "$source_dir/examples" "$build_dir/$program/$program" &
+        -e sh -c 'read go < "$1"; cd "$2" && shift 2 && exec "$@"' sh "$scratch/go" \
+        "$source_dir/examples" "$@" &
     local terminal=$!
     started+=("$terminal")
     local window
@@ -151,7 +172,7 @@ shoot_in_xterm() {
     # mirtcolor's colours change every page: the picture shows the first page whose background
     # is not black, since a black one looks like any terminal. The cell at the left edge of the
     # tenth row is blank, so it shows the background.
-    if [ "$program" = mirtcolor ]; then
+    if [ "${picture#windows-}" = mirtcolor ]; then
         for _ in $(seq 8); do
             [ "$(convert "$scratch/page.png" -format '%[hex:p{8,200}]' info:)" != 000000 ] && break
             cp "$scratch/page.png" "$scratch/previous.png"
@@ -159,7 +180,7 @@ shoot_in_xterm() {
             capture_change "$window" "$scratch/page.png"
         done
     fi
-    store "$scratch/page.png" "$program"
+    store "$scratch/page.png" "$picture"
     finish "$terminal"
 }
 
@@ -177,7 +198,18 @@ shoot_in_window() {
 }
 
 for program in mirtcolor mirtc; do
-    if [ -x "$build_dir/$program/$program" ]; then shoot_in_xterm "$program"; fi
+    if [ -x "$build_dir/$program/$program" ] && wanted "$program"; then
+        shoot_in_xterm "$program" "$build_dir/$program/$program"
+    fi
 done
-if [ -x "$build_dir/mirtcwin/mirtcwin" ]; then shoot_in_window mirtcwin; fi
-if [ -x "$build_dir/winmirt/winmirt" ]; then shoot_in_window winmirt; fi
+if [ -x "$build_dir/mirtcwin/mirtcwin" ] && wanted mirtcwin; then shoot_in_window mirtcwin; fi
+if [ -x "$build_dir/winmirt/winmirt" ] && wanted winmirt; then shoot_in_window winmirt; fi
+
+# --- The Windows console programs, under Wine in xterm -------------------------------------------
+for program in mirtcolor mirtc; do
+    if [ -f "$windows_dir/$program/$program.exe" ] && wanted "windows-$program"; then
+        "${wine_run[@]}" --prepare
+        wine_started=true
+        shoot_in_xterm "windows-$program" "${wine_run[@]}" "$windows_dir/$program/$program.exe"
+    fi
+done

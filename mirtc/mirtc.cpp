@@ -1,6 +1,9 @@
 // mirtc: pages of randomly drawn verse lines through standard output, in the screen's own
 // colours, until Escape. With keys piped in and the pages redirected it is a batch tool.
+#include <cerrno>
+#include <csignal>
 #include <cstdint>
+#include <cstring>
 #include <iostream>
 #include <string>
 
@@ -25,7 +28,8 @@ constexpr program::ProgramText text{
     "code page 437",
     "Keys: any key at the prompt shows the next page; Escape ends the run, and so does the "
     "end of the keyboard's input (the end of piped keys).",
-    "",
+    "1 also when a write to standard output failed (a reader that stopped reading is not a "
+    "failure)",
 };
 
 constexpr std::int16_t lines_per_page = 24;
@@ -51,10 +55,20 @@ int main(const std::string& verse_file) {
 
 }  // namespace mirtc
 
+// A reader that stops reading (mirtc | head) is a write error like any other while the pages
+// go on, not a signal that ends the run; at the end it is the one failure not reported, as the
+// reader wanted no more.
 int main(int argc, char** argv) {
+#ifdef SIGPIPE
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
     // The command line is read before anything touches the terminal or opens a window.
     const std::string verse_file = program::read_command_line(mirtc::text, argc, argv);
     console::start_pc_console();
     console::bind_standard_output();
-    return mirtc::main(verse_file);
+    const int status = mirtc::main(verse_file);
+    const int error = console::standard_output_error();
+    if (error == 0 || error == EPIPE) return status;
+    std::cerr << "mirtc: write error: " << std::strerror(error) << std::endl;
+    return 1;
 }

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
+#include <string>
+#include <vector>
 
+#include "console/arguments.hpp"
 #include "program/prep.hpp"
 #include "program/version.hpp"
 
@@ -123,7 +126,10 @@ namespace {
 }  // namespace
 
 std::string read_command_line(const ProgramText& program, int argc, const char* const* argv) {
-    const std::span<const char* const> words(argv, static_cast<std::size_t>(argc));
+    const std::vector<std::string> arguments = console::program_arguments(argc, argv);
+    std::vector<const char*> pointers;
+    for (const std::string& argument : arguments) pointers.push_back(argument.c_str());
+    const std::span<const char* const> words(pointers);
     const Command command = parse_command_line(words.empty() ? words : words.subspan(1));
     switch (command.action) {
         case Command::Action::help:

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "console/control_free.hpp"
 #include "console/desktop/device.hpp"
 #include "console/desktop/module.hpp"
 #include "console/posix/io.hpp"
@@ -27,8 +28,10 @@ bool display_available() {
     return is_set("DISPLAY") || is_set("WAYLAND_DISPLAY");
 }
 
+// What is said names the module's path, which holds the program's folder: names from outside,
+// made harmless like the program's own.
 void say(const std::string& what) {
-    posix::write_all(STDERR_FILENO, std::string(program_invocation_short_name) + ": " + what +
+    posix::write_all(STDERR_FILENO, posix::program_name() + ": " + control_free(what) +
                                         "; the window appears in the terminal\n");
 }
 

@@ -23,6 +23,7 @@ Cell& Screen::cell_at(Position position) {
 void Screen::clear() {
     std::fill(cells_.begin(), cells_.end(), Cell{' ', attribute_});
     cursor_ = {};
+    ++clears_;
     ++version_;
 }
 

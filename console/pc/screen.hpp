@@ -42,6 +42,9 @@ public:
     void set_attribute(Attribute attribute) { attribute_ = attribute; }
     // How many times the bell has rung; a display rings for every new one.
     std::uint64_t bells() const { return bells_; }
+    // How many times the screen was cleared. Until the first clear the screen holds only what
+    // was written on it since the start, and a display knows nothing of the rest.
+    std::uint64_t clears() const { return clears_; }
     // Grows with every change, so a display can tell whether it is behind.
     std::uint64_t version() const { return version_; }
 
@@ -71,6 +74,7 @@ private:
     Position cursor_;
     Attribute attribute_;
     std::uint64_t bells_ = 0;
+    std::uint64_t clears_ = 0;
     std::uint64_t version_ = 0;
 };
 

@@ -1,4 +1,5 @@
-// A text stream on a file descriptor: line ends go out as CR LF, write errors are ignored.
+// A text stream on a file descriptor: line ends go out as CR LF. A failed write loses its bytes
+// and the stream goes on; the first failure is kept for whoever reports it.
 #pragma once
 
 #include "console/posix/io.hpp"
@@ -11,10 +12,17 @@ public:
     FdStreamBuf(int fd, std::size_t capacity) : TextStreamBuf(capacity), fd_(fd) {}
     ~FdStreamBuf() override { pubsync(); }
 
+    // The error number of the first write that failed, 0 while none has.
+    int first_error() const { return first_error_; }
+
 private:
-    void deliver(std::string_view bytes) override { write_all(fd_, bytes); }
+    void deliver(std::string_view bytes) override {
+        const int error = write_all(fd_, bytes);
+        if (first_error_ == 0) first_error_ = error;
+    }
 
     int fd_;
+    int first_error_ = 0;
 };
 
 }  // namespace console::posix

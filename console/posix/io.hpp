@@ -7,10 +7,18 @@
 
 namespace console::posix {
 
-// Writes all the bytes, retrying after interruptions; gives up quietly on an error.
-void write_all(int fd, std::string_view bytes);
+// Writes all the bytes, retrying after interruptions and waiting while a descriptor in
+// non-blocking mode has no room. Returns 0, or the error number of the write that failed; the
+// rest of the bytes are then lost. Safe inside a signal handler.
+int write_all(int fd, std::string_view bytes);
 
 // The running program's file as the system knows it (/proc/self/exe); empty when it cannot tell.
 std::string program_file_path();
+
+// The program's name for its messages: its file's own name, or the name it was started under
+// when the system does not say, either with its controls made harmless (control_free). The
+// name it was started under comes from outside and may hold anything or be empty; empty, the
+// result is empty too.
+std::string program_name();
 
 }  // namespace console::posix

@@ -24,6 +24,11 @@ std::optional<std::pair<int, int>> window_size(int fd) {
 void TerminalDisplay::show(const Screen& screen) {
     const auto [columns, rows] =
         window_size(fd_).value_or(std::pair<int, int>{screen.width(), screen.height()});
+    if (session_ != nullptr && session_->take_resumed()) renderer_.invalidate();
+    if (screen.clears() == 0) {
+        posix::write_all(fd_, inline_renderer_.frame(screen, columns));
+        return;
+    }
     posix::write_all(fd_, renderer_.frame(screen, columns, rows));
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <cerrno>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace console::terminal {
@@ -16,25 +17,29 @@ namespace {
 // sends a key's sequence in one go; a person pressing Escape and then another key is slower.
 constexpr int sequence_wait_ms = 25;
 
-enum class Readiness { data, timeout, hang_up };
+enum class Readiness { data, timeout, hang_up, woken };
 
-// Waits for input, -1 meaning without a time limit.
-Readiness wait_for_input(int fd, int timeout_ms) {
-    pollfd request{fd, POLLIN, 0};
+// Waits for input, -1 meaning without a time limit, or until wake_fd (if any) is readable.
+Readiness wait_for_input(int fd, int timeout_ms, int wake_fd = -1) {
+    std::array<pollfd, 2> watched = {{{fd, POLLIN, 0}, {wake_fd, POLLIN, 0}}};
     for (;;) {
-        const int ready = ::poll(&request, 1, timeout_ms);
+        const int ready = ::poll(watched.data(), watched.size(), timeout_ms);
+        if (ready > 0 && watched[1].revents != 0) return Readiness::woken;
         if (ready > 0)
-            return (request.revents & POLLIN) != 0 ? Readiness::data : Readiness::hang_up;
+            return (watched[0].revents & POLLIN) != 0 ? Readiness::data : Readiness::hang_up;
         if (ready == 0) return Readiness::timeout;
         if (errno != EINTR) return Readiness::hang_up;
     }
 }
 
-// Reads what is there; 0 bytes at end of file or on an error such as EIO after a hang-up.
+// Reads what is there; 0 bytes at end of file or on an error such as EIO after a hang-up, -1
+// when a terminal in non-blocking mode has nothing after all.
 ssize_t read_some(int fd, std::span<unsigned char> buffer) {
     for (;;) {
         const ssize_t got = ::read(fd, buffer.data(), buffer.size());
-        if (got >= 0 || errno != EINTR) return got > 0 ? got : 0;
+        if (got >= 0) return got;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) return -1;
+        if (errno != EINTR) return 0;
     }
 }
 
@@ -62,7 +67,10 @@ std::optional<KeyEvent> TerminalKeyReader::take_decoded() {
 
 void TerminalKeyReader::read_more() {
     std::vector<KeyEvent> keys;
-    switch (wait_for_input(fd_, decoder_.waiting() ? sequence_wait_ms : -1)) {
+    switch (wait_for_input(fd_, decoder_.waiting() ? sequence_wait_ms : -1, wake_fd_)) {
+        case Readiness::woken:
+            on_wake_();
+            return;
         case Readiness::timeout:
             decoder_.timeout(keys);
             break;
@@ -73,6 +81,7 @@ void TerminalKeyReader::read_more() {
             std::array<unsigned char, 256> buffer;
             const ssize_t got = read_some(fd_, buffer);
             if (got == 0) return end_input();
+            if (got < 0) return;
             for (ssize_t index = 0; index < got; ++index) {
                 decoder_.feed(buffer[static_cast<std::size_t>(index)], keys);
             }
@@ -80,6 +89,11 @@ void TerminalKeyReader::read_more() {
         }
     }
     decoded_.insert(decoded_.end(), keys.begin(), keys.end());
+}
+
+void TerminalKeyReader::wake_on(int fd, std::function<void()> on_wake) {
+    wake_fd_ = fd;
+    on_wake_ = std::move(on_wake);
 }
 
 void TerminalKeyReader::end_input() {
@@ -108,6 +122,11 @@ int ByteKeys::read_code() {
         const ssize_t got = ::read(fd_, &byte, 1);
         if (got == 1) return byte;
         if (got < 0 && errno == EINTR) continue;
+        // An input in non-blocking mode has no byte yet: wait for one.
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd readable{fd_, POLLIN, 0};
+            if (::poll(&readable, 1, -1) >= 0 || errno == EINTR) continue;
+        }
         ended_ = true;
         return end_of_input;
     }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <optional>
 
 #include "console/device.hpp"
@@ -25,6 +26,9 @@ public:
     std::optional<KeyEvent> typed_event();
     // True once the terminal has no more input and every key typed before that was taken.
     bool ended() const { return ended_ && decoded_.empty(); }
+    // While a key is awaited, a readable fd wakes the wait and calls on_wake, which has to
+    // take what made it readable; then the wait goes on.
+    void wake_on(int fd, std::function<void()> on_wake);
 
 private:
     // Reads what the terminal has and decodes it, waiting for the rest of a key sequence.
@@ -36,6 +40,8 @@ private:
     KeyDecoder decoder_;
     std::deque<KeyEvent> decoded_;  // keys typed ahead, in order
     bool ended_ = false;
+    int wake_fd_ = -1;
+    std::function<void()> on_wake_;
 };
 
 // The terminal's key presses as the PC key codes a program reads.
@@ -43,6 +49,7 @@ class TerminalKeys final : public KeySource {
 public:
     explicit TerminalKeys(int fd) : reader_(fd) {}
     int read_code() override;
+    TerminalKeyReader& reader() { return reader_; }
 
 private:
     TerminalKeyReader reader_;

@@ -25,9 +25,11 @@ struct PcTerminal {
     std::unique_ptr<Screen> screen;
     std::unique_ptr<TerminalDisplay> display;
     std::unique_ptr<PcConsole> console;
-    posix::FdStreamBuf error_stream{STDERR_FILENO, 0};
+    std::unique_ptr<std::streambuf> error_stream;
     std::streambuf* original_error_stream = nullptr;
     std::unique_ptr<std::streambuf> output_stream;
+    // The same buffer when standard output is a file or pipe.
+    posix::FdStreamBuf* output_file = nullptr;
     std::streambuf* original_output_stream = nullptr;
 };
 
@@ -46,6 +48,17 @@ void finish() {
     running->session->restore();
     std::cerr.rdbuf(running->original_error_stream);
     if (running->output_stream) std::cout.rdbuf(running->original_output_stream);
+}
+
+// A key wait is where a stopped program is most often continued: the screen is repainted there
+// at once, not at the next key.
+void repaint_when_resumed(PcTerminal& terminal) {
+    auto& keys = static_cast<TerminalKeys&>(*terminal.keys);
+    keys.reader().wake_on(terminal.session->resumed_fd(), [&terminal] {
+        if (!terminal.session->take_resumed()) return;
+        terminal.display->invalidate();
+        terminal.console->present();
+    });
 }
 
 constexpr std::size_t file_buffer_size = 4096;
@@ -68,13 +81,21 @@ void start_pc_terminal() {
         terminal.display_fd >= 0 ? terminal_size(terminal.display_fd) : std::pair{80, 25};
     terminal.screen = std::make_unique<Screen>(columns, rows, light_grey_on_black);
     if (terminal.display_fd >= 0) {
-        terminal.display =
-            std::make_unique<TerminalDisplay>(terminal.display_fd, TerminalProfile::from_environment());
+        terminal.display = std::make_unique<TerminalDisplay>(
+            terminal.display_fd, TerminalProfile::from_environment(), terminal.session.get());
     }
     terminal.console =
         std::make_unique<PcConsole>(*terminal.screen, *terminal.keys, terminal.display.get());
+    if (keyboard_is_terminal && terminal.display) repaint_when_resumed(terminal);
     use_pc_console(*terminal.console);
-    terminal.original_error_stream = std::cerr.rdbuf(&terminal.error_stream);
+    // An error stream on the screen's terminal reaches it through the console device, as every
+    // other output does; one elsewhere gets the bytes as written.
+    if (terminal.display && ::isatty(STDERR_FILENO)) {
+        terminal.error_stream = std::make_unique<ConsoleDeviceBuf>(*terminal.console);
+    } else {
+        terminal.error_stream = std::make_unique<posix::FdStreamBuf>(STDERR_FILENO, 0);
+    }
+    terminal.original_error_stream = std::cerr.rdbuf(terminal.error_stream.get());
     std::atexit(finish);
 }
 
@@ -83,9 +104,16 @@ void bind_standard_output() {
         running->output_stream = std::make_unique<ConsoleDeviceBuf>(*running->console);
         std::cout.setf(std::ios::unitbuf);
     } else {
-        running->output_stream = std::make_unique<posix::FdStreamBuf>(STDOUT_FILENO, file_buffer_size);
+        auto file = std::make_unique<posix::FdStreamBuf>(STDOUT_FILENO, file_buffer_size);
+        running->output_file = file.get();
+        running->output_stream = std::move(file);
     }
     running->original_output_stream = std::cout.rdbuf(running->output_stream.get());
+}
+
+int standard_output_error() {
+    std::cout.flush();
+    return running->output_file != nullptr ? running->output_file->first_error() : 0;
 }
 
 }  // namespace console::terminal

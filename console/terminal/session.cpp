@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <termios.h>
+#include <unistd.h>
 
 #include <array>
 #include <cassert>
+#include <cerrno>
 #include <csignal>
 #include <cstddef>
 #include <string>
@@ -19,74 +21,149 @@ constexpr std::string_view enter_codes = "\x1b[?7l";  // auto-wrap off
 // Default colours, auto-wrap on, cursor visible.
 constexpr std::string_view leave_codes = "\x1b[0m\x1b[?7h\x1b[?25h";
 
-// The signals that end the process by default, from outside or from a crash.
-constexpr std::array<int, 9> ending_signals = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
-                                               SIGBUS,  SIGFPE, SIGILL, SIGABRT};
+// The signals whose default action ends the process: from outside, from a crash, from a limit
+// or a timer. The real-time signals, numbered only at run time, end it too.
+constexpr std::array fixed_ending_signals = {
+    SIGTERM, SIGHUP,  SIGINT,  SIGQUIT, SIGSEGV, SIGBUS,    SIGFPE,  SIGILL,
+    SIGABRT, SIGTRAP, SIGSYS,  SIGPIPE, SIGUSR1, SIGUSR2,   SIGALRM, SIGVTALRM,
+    SIGPROF, SIGXCPU, SIGXFSZ, SIGIO,   SIGPWR,  SIGSTKFLT,
+};
 
-// Everything the way back needs, prepared before the handlers go in, so that a signal handler
-// only writes bytes and sets modes: both are safe inside a handler.
+// Everything the way back and the way in need, prepared before the handlers go in, so that a
+// signal handler only writes bytes and sets modes: both are safe inside a handler.
 struct HeldTerminal {
     int keyboard_fd = -1;
     termios keyboard_modes{};
+    termios raw_modes{};
     int display_fd = -1;
-    const char* leave_bytes = nullptr;
-    std::size_t leave_size = 0;
-    std::array<struct sigaction, ending_signals.size()> previous_actions{};
-    std::array<bool, ending_signals.size()> handled{};
+    std::string_view enter_bytes;
+    std::string_view leave_bytes;
+    int resumed_write_end = -1;
+    sigset_t ending{};
+    // The ending signals, the stop signal and the continue signal: the ones that wait while
+    // the terminal changes hands.
+    sigset_t handled{};
+    std::array<struct sigaction, NSIG> previous_actions{};
+    std::array<bool, NSIG> installed{};
 };
 
 HeldTerminal held;
-volatile std::sig_atomic_t holding = 0;
+// From the session's start until restore().
+volatile std::sig_atomic_t active = 0;
+// The terminal is in the session's modes.
+volatile std::sig_atomic_t taken = 0;
+volatile std::sig_atomic_t resumed = 0;
 
 void give_terminal_back() {
-    if (held.display_fd >= 0) posix::write_all(held.display_fd, {held.leave_bytes, held.leave_size});
+    if (taken == 0) return;
+    taken = 0;
+    if (held.display_fd >= 0) posix::write_all(held.display_fd, held.leave_bytes);
     if (held.keyboard_fd >= 0) ::tcsetattr(held.keyboard_fd, TCSADRAIN, &held.keyboard_modes);
+}
+
+// A process continued in the background leaves the terminal to the shell until it is brought
+// to the foreground (its reads then stop it again). A terminal that is not the process's
+// controlling terminal has no foreground to ask about.
+bool in_foreground() {
+    const int fd = held.keyboard_fd >= 0 ? held.keyboard_fd : held.display_fd;
+    if (fd < 0) return true;
+    const pid_t foreground = ::tcgetpgrp(fd);
+    return foreground < 0 || foreground == ::getpgrp();
+}
+
+// Raw mode and the display codes, whatever the terminal went through meanwhile: a shell may
+// have set its own modes while the process was stopped. Only a terminal that was given back
+// gets the extras again, so the title stack and the alternate screen stay balanced. The screen
+// is due again as a whole.
+void take_terminal() {
+    if (active == 0 || !in_foreground()) return;
+    if (held.keyboard_fd >= 0) ::tcsetattr(held.keyboard_fd, TCSANOW, &held.raw_modes);
+    if (held.display_fd >= 0) {
+        posix::write_all(held.display_fd, taken != 0 ? enter_codes : held.enter_bytes);
+    }
+    taken = 1;
+    resumed = 1;
+    const char wake = 1;
+    // A full pipe already holds a wake-up, so a failed write loses nothing.
+    [[maybe_unused]] const ssize_t written = ::write(held.resumed_write_end, &wake, 1);
 }
 
 // Puts the terminal back, then lets the signal do what it would have done without us, so the
 // exit status still names it. The signal is blocked while its handler runs and ends the process
 // as soon as the handler returns.
 extern "C" void on_ending_signal(int signal_number) {
-    if (holding != 0) {
-        holding = 0;
-        give_terminal_back();
-    }
+    if (active != 0) give_terminal_back();
     struct sigaction default_action {};
     default_action.sa_handler = SIG_DFL;
     ::sigaction(signal_number, &default_action, nullptr);
     ::raise(signal_number);
 }
 
-void hold_leave_bytes(const std::string& bytes) {
-    held.leave_bytes = bytes.data();
-    held.leave_size = bytes.size();
+// Gives the terminal back, stops as the signal would have stopped the process, and takes the
+// terminal again once continued. Where no shell could continue the process (an orphaned
+// process group) the system discards the stop, and the terminal is taken again at once.
+extern "C" void on_stop_signal(int signal_number) {
+    const int saved_errno = errno;
+    give_terminal_back();
+    struct sigaction ours {};
+    struct sigaction default_action {};
+    default_action.sa_handler = SIG_DFL;
+    ::sigaction(signal_number, &default_action, &ours);
+    sigset_t stop_only;
+    sigemptyset(&stop_only);
+    sigaddset(&stop_only, signal_number);
+    sigset_t mask;
+    ::sigprocmask(SIG_UNBLOCK, &stop_only, &mask);
+    ::raise(signal_number);
+    ::sigprocmask(SIG_SETMASK, &mask, nullptr);
+    ::sigaction(signal_number, &ours, nullptr);
+    take_terminal();
+    errno = saved_errno;
 }
 
-sigset_t ending_signal_set() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (const int signal_number : ending_signals) sigaddset(&set, signal_number);
-    return set;
+// Continued after any stop, SIGSTOP included, which no handler sees.
+extern "C" void on_continue_signal(int) {
+    const int saved_errno = errno;
+    take_terminal();
+    errno = saved_errno;
 }
 
-// A signal the process ignores stays ignored (as under nohup); the others get our handler, which
-// holds back the other ending signals while it runs.
-void install_handlers() {
+void install(int signal_number, void (*handler)(int)) {
+    const auto index = static_cast<std::size_t>(signal_number);
+    struct sigaction& previous = held.previous_actions[index];
+    ::sigaction(signal_number, nullptr, &previous);
+    // A signal the process ignores stays ignored (as under nohup).
+    held.installed[index] = previous.sa_handler != SIG_IGN;
+    if (!held.installed[index]) return;
     struct sigaction action {};
-    action.sa_handler = on_ending_signal;
-    action.sa_mask = ending_signal_set();
-    for (std::size_t index = 0; index < ending_signals.size(); ++index) {
-        struct sigaction& previous = held.previous_actions[index];
-        ::sigaction(ending_signals[index], nullptr, &previous);
-        held.handled[index] = previous.sa_handler != SIG_IGN;
-        if (held.handled[index]) ::sigaction(ending_signals[index], &action, nullptr);
+    action.sa_handler = handler;
+    action.sa_mask = held.handled;
+    action.sa_flags = handler == on_ending_signal ? 0 : SA_RESTART;
+    ::sigaction(signal_number, &action, nullptr);
+}
+
+void install_handlers() {
+    sigemptyset(&held.ending);
+    for (const int signal_number : fixed_ending_signals) sigaddset(&held.ending, signal_number);
+    for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) {
+        sigaddset(&held.ending, signal_number);
     }
+    held.handled = held.ending;
+    sigaddset(&held.handled, SIGTSTP);
+    sigaddset(&held.handled, SIGCONT);
+    for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
+        if (sigismember(&held.ending, signal_number) == 1) install(signal_number, on_ending_signal);
+    }
+    install(SIGTSTP, on_stop_signal);
+    install(SIGCONT, on_continue_signal);
 }
 
 void remove_handlers() {
-    for (std::size_t index = 0; index < ending_signals.size(); ++index) {
-        if (held.handled[index]) {
-            ::sigaction(ending_signals[index], &held.previous_actions[index], nullptr);
+    for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
+        const auto index = static_cast<std::size_t>(signal_number);
+        if (held.installed[index]) {
+            ::sigaction(signal_number, &held.previous_actions[index], nullptr);
+            held.installed[index] = false;
         }
     }
 }
@@ -99,57 +176,91 @@ termios raw_modes(termios modes) {
     return modes;
 }
 
+// Holds back the signals that change the terminal's hands while the scope lasts.
+class HandOverHeld {
+public:
+    HandOverHeld() { ::sigprocmask(SIG_BLOCK, &held.handled, &previous_); }
+    ~HandOverHeld() { ::sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+    HandOverHeld(const HandOverHeld&) = delete;
+    HandOverHeld& operator=(const HandOverHeld&) = delete;
+
+private:
+    sigset_t previous_;
+};
+
 }  // namespace
 
 TerminalSession::TerminalSession(int keyboard_fd, int display_fd, std::string_view enter_extra,
                                  std::string_view leave_extra)
-    : leave_bytes_(std::string(leave_codes) + std::string(leave_extra)) {
-    assert(holding == 0 && "one terminal session per process");
+    : enter_bytes_(std::string(enter_codes) + std::string(enter_extra)),
+      leave_bytes_(std::string(leave_codes) + std::string(leave_extra)) {
+    assert(active == 0 && "one terminal session per process");
     held.display_fd = display_fd;
-    hold_leave_bytes(leave_bytes_);
+    held.enter_bytes = enter_bytes_;
+    held.leave_bytes = leave_bytes_;
     held.keyboard_fd = -1;
     termios modes{};
     if (keyboard_fd >= 0 && ::tcgetattr(keyboard_fd, &modes) == 0) {
         held.keyboard_fd = keyboard_fd;
         held.keyboard_modes = modes;
+        held.raw_modes = raw_modes(modes);
+    }
+    std::array<int, 2> ends{-1, -1};
+    if (::pipe2(ends.data(), O_CLOEXEC | O_NONBLOCK) == 0) {
+        resumed_read_end_ = ends[0];
+        held.resumed_write_end = ends[1];
     }
     install_handlers();
-    holding = 1;
-
+    // A continue signal that comes while the terminal is taken the first time (the process was
+    // started in the background and stopped here) finds it taken.
+    const HandOverHeld hand_over;
+    active = 1;
     // Keys typed before this point are kept: the change takes effect without flushing input.
-    if (held.keyboard_fd >= 0) {
-        const termios raw = raw_modes(modes);
-        ::tcsetattr(keyboard_fd, TCSANOW, &raw);
-    }
-    if (display_fd >= 0) posix::write_all(display_fd, std::string(enter_codes) + std::string(enter_extra));
+    if (held.keyboard_fd >= 0) ::tcsetattr(keyboard_fd, TCSANOW, &held.raw_modes);
+    if (display_fd >= 0) posix::write_all(display_fd, enter_bytes_);
+    taken = 1;
 }
 
 TerminalSession::~TerminalSession() {
     restore();
+    if (resumed_read_end_ >= 0) {
+        ::close(resumed_read_end_);
+        ::close(held.resumed_write_end);
+        held.resumed_write_end = -1;
+    }
 }
 
-// The ending signals wait while the terminal goes back, so a handler never finds it half done.
+// The hand-over signals wait while the terminal goes back, so a handler never finds it half
+// done.
 void TerminalSession::restore() {
-    const sigset_t blocked = ending_signal_set();
-    sigset_t previous_mask;
-    ::sigprocmask(SIG_BLOCK, &blocked, &previous_mask);
-    if (holding != 0) {
-        holding = 0;
+    const HandOverHeld hand_over;
+    if (active != 0) {
+        active = 0;
         give_terminal_back();
         remove_handlers();
     }
-    ::sigprocmask(SIG_SETMASK, &previous_mask, nullptr);
 }
 
-// The bytes change with the ending signals held back, so a handler sends either the old or the
-// new ones.
-void TerminalSession::set_leave_extra(std::string_view leave_extra) {
-    const sigset_t blocked = ending_signal_set();
-    sigset_t previous_mask;
-    ::sigprocmask(SIG_BLOCK, &blocked, &previous_mask);
+// The bytes change with the hand-over signals held back, so a handler sends either the old or
+// the new ones.
+void TerminalSession::set_extras(std::string_view enter_extra, std::string_view leave_extra) {
+    const HandOverHeld hand_over;
+    enter_bytes_ = std::string(enter_codes) + std::string(enter_extra);
     leave_bytes_ = std::string(leave_codes) + std::string(leave_extra);
-    hold_leave_bytes(leave_bytes_);
-    ::sigprocmask(SIG_SETMASK, &previous_mask, nullptr);
+    held.enter_bytes = enter_bytes_;
+    held.leave_bytes = leave_bytes_;
+}
+
+// The pipe is emptied before the flag is read, so a wake-up that comes in between is never
+// lost: at worst it wakes a wait that then finds nothing to do.
+bool TerminalSession::take_resumed() {
+    std::array<char, 64> bytes;
+    while (resumed_read_end_ >= 0 && ::read(resumed_read_end_, bytes.data(), bytes.size()) > 0) {
+    }
+    const HandOverHeld hand_over;
+    const bool was_resumed = resumed != 0;
+    resumed = 0;
+    return was_resumed;
 }
 
 int open_controlling_terminal() {

@@ -1,5 +1,7 @@
 // The terminal's modes while the program runs, and their return on every way out: the
-// destructor, restore() from an exit handler, and the signals that end the process.
+// destructor, restore() from an exit handler, and every signal whose default action ends the
+// process. Job control works as in other full-screen programs: a stop signal from the shell
+// gives the terminal back before the process stops, and the continue signal takes it again.
 #pragma once
 
 #include <string>
@@ -8,7 +10,7 @@
 namespace console::terminal {
 
 // One per process. The keyboard terminal goes into raw mode: no echo, no line editing, no
-// signal keys (Ctrl+C arrives as 3), no CR/NL translation (Enter is 13), no output
+// signal keys (Ctrl+C arrives as 3, Ctrl+Z as 26), no CR/NL translation (Enter is 13), no output
 // processing. The display terminal gets auto-wrap off and enter_extra; nothing is drawn.
 // Either descriptor may be -1 for none.
 class TerminalSession {
@@ -23,13 +25,22 @@ public:
     // keyboard's modes as they were; the signal handlers as they were. Later calls do nothing.
     void restore();
 
-    // Changes what restore() and the signal path send after the display codes, for a display
-    // whose state changes while the session lasts (an alternate screen entered or left).
-    void set_leave_extra(std::string_view leave_extra);
+    // Changes what taking the terminal sends after auto-wrap off, and what giving it back
+    // sends after the display codes, for a display whose state changes while the session
+    // lasts (an alternate screen entered or left).
+    void set_extras(std::string_view enter_extra, std::string_view leave_extra);
+
+    // Readable once the terminal was taken again after the process stopped or was continued,
+    // when what the terminal shows is no longer known.
+    int resumed_fd() const { return resumed_read_end_; }
+    // True once for every time the terminal was taken again: then the whole screen is due.
+    bool take_resumed();
 
 private:
-    // Kept here so the signal path can send it without building anything.
+    // Kept here so the signal path can send them without building anything.
+    std::string enter_bytes_;
     std::string leave_bytes_;
+    int resumed_read_end_ = -1;
 };
 
 // The process's controlling terminal opened for reading and writing, or -1 when there is none.

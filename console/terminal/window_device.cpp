@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 
+#include "console/control_free.hpp"
 #include "console/posix/io.hpp"
 #include "console/terminal/display.hpp"
 #include "console/terminal/frame_writer.hpp"
@@ -21,10 +22,11 @@ constexpr std::string_view leave_window_screen = "\x1b[0m\x1b[?1049l";
 
 // The title as an OSC 2 sequence. A program's path may hold any byte; the control characters
 // among them, which could end the sequence or start another, become '?', as does anything the
-// terminal's character set cannot carry.
+// terminal's character set cannot carry. The terminal's set is the locale's guess: a character
+// with a byte that some terminal reads as a control becomes '?' whatever set it reads.
 std::string title_sequence(std::string_view title, const GlyphEncoder& encoder) {
     std::string bytes = "\x1b]2;";
-    encoder.append_text(bytes, title);
+    encoder.append_text(bytes, control_free(title));
     bytes += '\a';
     return bytes;
 }
@@ -62,7 +64,8 @@ std::pair<int, int> TerminalWindowDevice::visible_cells() const {
 void TerminalWindowDevice::create(const TextWindow& window) {
     loading_interrupt_.reset();
     window_ = &window;
-    session_.set_leave_extra(std::string(leave_window_screen) + std::string(pop_title));
+    session_.set_extras(std::string(push_title) + std::string(enter_window_screen),
+                        std::string(leave_window_screen) + std::string(pop_title));
     terminal_size_ = terminal_size(display_fd_);
     reported_visible_ = {window.visible_columns(), window.visible_rows()};
     renderer_.invalidate();
@@ -74,7 +77,7 @@ void TerminalWindowDevice::show(const TextWindow& window) {
         take_down();
         return;
     }
-    if (window_ == nullptr) return;
+    if (window_ == nullptr || repaint_if_resumed()) return;
     // A key wait beginning, a new title or a new state is shown at once; output is paced.
     if (window.reading_key() || window.title() != shown_title_ ||
         window.state() != WindowState::open) {
@@ -94,6 +97,7 @@ void TerminalWindowDevice::beep() {
 
 void TerminalWindowDevice::pump(WindowEvents& events, bool wait) {
     for (;;) {
+        repaint_if_resumed();
         if (signals_) signals_->drain();
         bool reported = follow_terminal_size(events);
         while (const std::optional<KeyEvent> key = keys_.typed_event()) {
@@ -132,6 +136,16 @@ void TerminalWindowDevice::present(const TextWindow& window, std::string_view be
     pacer_.shown();
 }
 
+// After a stop the terminal shows the shell's text, or whatever it was left with: the title and
+// every cell go out again.
+bool TerminalWindowDevice::repaint_if_resumed() {
+    if (!session_.take_resumed() || window_ == nullptr) return false;
+    renderer_.invalidate();
+    shown_title_.reset();
+    present(*window_);
+    return true;
+}
+
 void TerminalWindowDevice::present_due_frame() {
     if (pacer_.behind() && window_ != nullptr) present(*window_);
 }
@@ -140,7 +154,7 @@ void TerminalWindowDevice::take_down() {
     if (window_ == nullptr) return;
     window_ = nullptr;
     posix::write_all(display_fd_, std::string(leave_window_screen) + std::string(pop_title));
-    session_.set_leave_extra({});
+    session_.set_extras({}, {});
 }
 
 bool TerminalWindowDevice::follow_terminal_size(WindowEvents& events) {
@@ -159,11 +173,13 @@ bool TerminalWindowDevice::follow_terminal_size(WindowEvents& events) {
     return reported;
 }
 
-// Until a byte arrives, the terminal hangs up or a signal wakes us.
+// Until a byte arrives, the terminal hangs up, a signal wakes us or the terminal is ours again
+// after a stop.
 void TerminalWindowDevice::wait_for_input() {
-    std::array<pollfd, 2> watched = {{
+    std::array<pollfd, 3> watched = {{
         {keyboard_fd_, POLLIN, 0},
         {signals_ ? signals_->fd() : -1, POLLIN, 0},
+        {session_.resumed_fd(), POLLIN, 0},
     }};
     ::poll(watched.data(), watched.size(), -1);
 }

@@ -54,6 +54,8 @@ public:
 private:
     void present(const TextWindow& window, std::string_view before = {}, std::uint64_t bells = 0);
     void present_due_frame();
+    // Repaints the whole window when the terminal was taken again after a stop; true if so.
+    bool repaint_if_resumed();
     void take_down();
     // Picks up a new terminal size; true when it was reported as a resize.
     bool follow_terminal_size(WindowEvents& events);

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include "console/arguments.hpp"
 #include "console/win32/wide_text.hpp"
 
 namespace console::win32 {
@@ -18,8 +19,9 @@ std::vector<std::string> arguments_of(const wchar_t* command_line) {
     return arguments;
 }
 
-std::vector<std::string> program_arguments() {
-    return arguments_of(::GetCommandLineW());
-}
-
 }  // namespace console::win32
+
+// The narrow arguments are left aside: the wide command line is the one the system keeps.
+std::vector<std::string> console::program_arguments(int, const char* const*) {
+    return win32::arguments_of(::GetCommandLineW());
+}

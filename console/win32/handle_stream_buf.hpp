@@ -1,5 +1,6 @@
 // A text stream on a Windows file handle (a file, a pipe, or the console as a plain byte
-// stream): line ends go out as CR LF, write errors are ignored.
+// stream): line ends go out as CR LF. A failed write loses its bytes and the stream goes on; the
+// first failure is kept, as an errno number, for whoever reports it.
 #pragma once
 
 #include <windows.h>
@@ -14,10 +15,14 @@ public:
         : TextStreamBuf(capacity), handle_(handle) {}
     ~HandleStreamBuf() override { pubsync(); }
 
+    // The error number of the first write that failed, 0 while none has.
+    int first_error() const { return first_error_; }
+
 private:
     void deliver(std::string_view bytes) override;
 
     HANDLE handle_;
+    int first_error_ = 0;
 };
 
 }  // namespace console::win32

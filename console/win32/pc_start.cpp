@@ -26,6 +26,8 @@ struct PcConsoleDevice {
     std::unique_ptr<HandleStreamBuf> error_stream;
     std::streambuf* original_error_stream = nullptr;
     std::unique_ptr<std::streambuf> output_stream;
+    // The same buffer when standard output is a file or pipe.
+    HandleStreamBuf* output_file = nullptr;
     std::streambuf* original_output_stream = nullptr;
 };
 
@@ -91,9 +93,16 @@ void bind_standard_output() {
         running->output_stream = std::make_unique<ConsoleDeviceBuf>(*running->console);
         std::cout.setf(std::ios::unitbuf);
     } else {
-        running->output_stream = std::make_unique<HandleStreamBuf>(output, file_buffer_size);
+        auto file = std::make_unique<HandleStreamBuf>(output, file_buffer_size);
+        running->output_file = file.get();
+        running->output_stream = std::move(file);
     }
     running->original_output_stream = std::cout.rdbuf(running->output_stream.get());
+}
+
+int standard_output_error() {
+    std::cout.flush();
+    return running->output_file != nullptr ? running->output_file->first_error() : 0;
 }
 
 }  // namespace console::win32

@@ -14,4 +14,8 @@ void start_pc_console();
 // line ends, buffered and flushed at every flush of the stream and at exit.
 void bind_standard_output();
 
+// Flushes standard output and gives the error number (errno) of the first write to its file
+// or pipe that failed; 0 when none did, or when standard output is the console.
+int standard_output_error();
+
 }  // namespace console::win32

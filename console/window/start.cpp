@@ -68,8 +68,9 @@ std::unique_ptr<WindowDevice> open_device(TextWindowRun& started) {
     }
     const std::optional<std::pair<int, int>> terminal = find_terminal();
     if (!terminal) {
-        std::cerr << program_invocation_short_name
-                  << ": no display and no terminal for the text window" << std::endl;
+        const std::string name = posix::program_name();
+        std::cerr << (name.empty() ? "" : name + ": ")
+                  << "no display and no terminal for the text window" << std::endl;
         std::exit(1);
     }
     auto device = std::make_unique<terminal::TerminalWindowDevice>(

@@ -497,33 +497,89 @@ TEST_P(Hostile, TerminalCommandsInVerseLinesAreShownNotObeyed) {
     expect_terminal_given_back(session);
 }
 
+// The texts of every OSC sequence a terminal received, ended by BEL or ST.
+std::vector<std::string> operating_system_commands(const std::string& output) {
+    std::vector<std::string> texts;
+    for (std::size_t at = output.find("\033]"); at != std::string::npos;
+         at = output.find("\033]", at + 2)) {
+        const std::size_t end = output.find_first_of("\a\033", at + 2);
+        texts.push_back(output.substr(at + 2, end == std::string::npos ? end : end - at - 2));
+    }
+    return texts;
+}
+
+// A byte some terminal reads as a control: C0, DEL, or 0x80-0x9F, the C1 controls of an 8-bit
+// terminal.
+bool is_control_in_some_encoding(unsigned char byte) {
+    return byte < 0x20 || (byte >= 0x7F && byte <= 0x9F);
+}
+
 // A window shows the program's path as its title, and a path may hold any byte.
 TEST_P(Hostile, AProgramPathWithTerminalCommandsCommandsNothing) {
+    const struct {
+        const char* label;
+        std::string folder;
+    } cases[] = {
+        {"7-bit controls", "bin\033[2J\033]2;pwned\007"},
+        {"8-bit controls", "bin\234\2332J\2352;pwned\007"},
+        {"8-bit controls in UTF-8", "bin\302\234\302\2332J\302\2352;pwned\007"},
+        {"a C1 byte inside a UTF-8 character", "bin\xe2\x80\x9d\xe2\x80\x9c"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ScratchDirectory directory;
+        directory.write("mirt.dta", numbered_verse(98));
+        const std::filesystem::path hostile_directory =
+            std::filesystem::path(directory.path()) / c.folder;
+        std::filesystem::create_directory(hostile_directory);
+        const std::filesystem::path program_file = hostile_directory / program().name;
+        std::filesystem::create_hard_link(testing_support::build_path(program().name),
+                                          program_file);
+        PtyOptions run = options(directory);
+        run.program = program_file.string();
+        PtySession session(run);
+        ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
+        session.settle();
+        const TerminalScreen& screen = session.screen();
+        for (int row = 0; row < screen.cursor_row(); ++row) {
+            EXPECT_TRUE(screen.row_text(row).starts_with(indent_of_ten + "verse "))
+                << "row " << row << "\n"
+                << screen.dump();
+        }
+        EXPECT_NE(screen.title(), "pwned");
+        for (const std::string& command : operating_system_commands(session.output())) {
+            for (const char byte : command) {
+                EXPECT_FALSE(is_control_in_some_encoding(static_cast<unsigned char>(byte)))
+                    << "a control byte in " << testing::PrintToString(command);
+            }
+        }
+        if (program().window) {
+            EXPECT_TRUE(screen.title().ends_with(std::string("/") + program().name))
+                << "the program's path, its controls made harmless: "
+                << testing::PrintToString(screen.title());
+        }
+        EXPECT_EQ(end_run(session), 0);
+        expect_terminal_given_back(session);
+    }
+}
+
+// The message goes onto the screen as any output does, from where the shell left the cursor,
+// and wraps at the terminal's edge as the screen's own rule says.
+TEST_P(Hostile, TheOpenFailureMessageWrapsOnANarrowTerminal) {
+    if (program().window) GTEST_SKIP() << "a text window's lines are 80 columns wide";
     ScratchDirectory directory;
-    directory.write("mirt.dta", numbered_verse(98));
-    const std::filesystem::path hostile_directory =
-        std::filesystem::path(directory.path()) / "bin\033[2J\033]2;pwned\007";
-    std::filesystem::create_directory(hostile_directory);
-    const std::filesystem::path program_file = hostile_directory / program().name;
-    std::filesystem::create_hard_link(testing_support::build_path(program().name), program_file);
-    PtyOptions run = options(directory);
-    run.program = program_file.string();
+    PtyOptions run = options(directory, 20, 10);
+    run.arguments = {"-c", "printf 'shell text\\r\\n'; exec \"$0\"", run.program};
+    run.program = "/bin/sh";
     PtySession session(run);
-    ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
+    ASSERT_TRUE(session.wait_for_text("Could not")) << session.screen().dump();
     session.settle();
     const TerminalScreen& screen = session.screen();
-    for (int row = 0; row < screen.cursor_row(); ++row) {
-        EXPECT_TRUE(screen.row_text(row).starts_with(indent_of_ten + "verse "))
-            << "row " << row << "\n"
-            << screen.dump();
-    }
-    EXPECT_NE(screen.title(), "pwned");
-    for (const char byte : screen.title()) {
-        EXPECT_TRUE(static_cast<unsigned char>(byte) >= 0x20 && byte != 0x7F)
-            << "a control byte in the title " << testing::PrintToString(screen.title());
-    }
-    EXPECT_EQ(session.output().find("\033[2J\033]2;pwned"), std::string::npos);
-    EXPECT_EQ(end_run(session), 0);
+    EXPECT_EQ(screen.row_text(0), "shell text") << screen.dump();
+    EXPECT_EQ(screen.row_text(1), "Could not open mirt.") << screen.dump();
+    EXPECT_EQ(screen.row_text(2), "dta") << screen.dump();
+    session.send("q");
+    EXPECT_EQ(session.wait_exit(), 1);
     expect_terminal_given_back(session);
 }
 
@@ -632,68 +688,218 @@ TEST_P(Hostile, ATerminalThatHangsUpMidPageEndsTheRun) {
 // ---------------------------------------------------------------------------------------------
 // Signals and terminals
 
+// Every signal whose default action ends the process, from outside, from a crash, from a
+// limit or a timer, the real-time ones included.
+std::vector<int> ending_signals() {
+    std::vector<int> numbers = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT,   SIGSEGV, SIGPIPE,
+                                SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
+                                SIGXFSZ, SIGSYS,  SIGTRAP, SIGPWR,    SIGIO,   SIGSTKFLT};
+    for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) numbers.push_back(number);
+    return numbers;
+}
+
 TEST_P(Hostile, EndingSignalsGiveTheTerminalBack) {
-    for (const int number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV}) {
-        SCOPED_TRACE(strsignal(number));
+    for (const int number : ending_signals()) {
+        SCOPED_TRACE(testing::Message() << number << " " << strsignal(number));
         ScratchDirectory directory;
         directory.write("mirt.dta", numbered_verse(98));
         PtySession session(options(directory));
         ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
         session.signal(number);
-        ASSERT_EQ(session.wait_exit(), signal_status(number));
-        expect_terminal_given_back(session);
-    }
-}
-
-TEST_P(Hostile, TinyAndHugeTerminalsShowThePrompt) {
-    const struct { int columns, rows; } sizes[] = {{20, 5}, {300, 100}};
-    for (const auto& size : sizes) {
-        SCOPED_TRACE(testing::Message() << size.columns << "x" << size.rows);
-        ScratchDirectory directory;
-        directory.write("mirt.dta", numbered_verse(98));
-        PtySession session(options(directory, size.columns, size.rows));
-        ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
-        // A 20-column view of the next page may look just like this one and cost no byte.
-        session.send("x");
-        session.settle();
-        EXPECT_TRUE(shows_prompt(session.screen())) << session.screen().dump();
-        EXPECT_FALSE(session.wait_exit(std::chrono::milliseconds(100)).has_value());
-        // Pages are centred in 80 columns whatever the terminal's width.
-        for (int row = 0; row < session.screen().rows(); ++row) {
-            EXPECT_LE(session.screen().row_text(row).size(), 80u) << "row " << row;
+        if (std::string_view(program().name) == "mirtc" && number == SIGPIPE) {
+            // A broken pipe is a write error to mirtc, and its pages go on.
+            ASSERT_TRUE(next_page(session, "x")) << session.screen().dump();
+            EXPECT_EQ(end_run(session), 0);
+        } else {
+            ASSERT_EQ(session.wait_exit(), signal_status(number));
         }
-        EXPECT_EQ(end_run(session), 0);
         expect_terminal_given_back(session);
     }
 }
 
-// Either the prompt is in view, or the terminal shows the page from its top-left corner: every
-// row the start of an indented line, cut at the terminal's edge.
-bool shows_prompt_or_top_left(const TerminalScreen& screen) {
-    if (shows_prompt(screen)) return true;
-    const std::string line_start = (indent_of_ten + "verse ").substr(0, screen.columns());
-    for (int row = 0; row < screen.rows(); ++row) {
-        if (!screen.row_text(row).starts_with(line_start)) return false;
+// The terminal is the program's while it runs: raw, auto-wrap off, and a window's screen and
+// title on it.
+bool terminal_taken(const PtySession& session) {
+    const termios modes = session.terminal_modes();
+    const std::string& output = session.output();
+    return (modes.c_lflag & (ECHO | ICANON | ISIG)) == 0 &&
+           output.rfind("\033[?7l") != std::string::npos &&
+           (output.rfind("\033[?7h") == std::string::npos ||
+            output.rfind("\033[?7h") < output.rfind("\033[?7l"));
+}
+
+// Every row of the page a verse line, the prompt below them, nothing else on the screen.
+bool shows_whole_page(const TerminalScreen& screen) {
+    if (!shows_prompt(screen)) return false;
+    for (int row = 0; row < screen.cursor_row(); ++row) {
+        const std::string text = screen.row_text(row);
+        if (!text.starts_with(indent_of_ten + "verse ") || text.size() != 45) return false;
+    }
+    for (int row = screen.cursor_row() + 1; row < screen.rows(); ++row) {
+        if (!screen.row_text(row).empty()) return false;
     }
     return true;
 }
 
-TEST_P(Hostile, AResizeInTheMiddleOfAPageShowsThePromptOrThePageFromItsCorner) {
+// What a shell shows while a job is stopped, with the terminal in the shell's own modes.
+constexpr std::string_view shell_text = "[1]+  Stopped   shell text\r\n$ fg\r\n";
+
+TEST_P(Hostile, StoppedAndContinuedItTakesTheTerminalAgainAndRepaintsThePage) {
     ScratchDirectory directory;
     directory.write("mirt.dta", numbered_verse(98));
     PtySession session(options(directory));
     ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
-    // Smaller while a key is awaited, then a page drawn at that size.
-    session.resize(40, 10);
-    std::size_t before = session.output().size();
-    session.send("x");
+    session.settle();
+    session.signal(SIGSTOP);
+    ASSERT_TRUE(session.wait_stopped());
+    session.set_terminal_modes(session.initial_terminal_modes());
+    session.write_from_outside(shell_text);
+    ASSERT_TRUE(session.wait_for_text("shell text")) << session.screen().dump();
+    session.signal(SIGCONT);
+    ASSERT_TRUE(session.wait_continued());
     ASSERT_TRUE(session.wait_until([&](const TerminalScreen& screen) {
-        return session.output().size() > before && shows_prompt_or_top_left(screen);
+        return shows_whole_page(screen) && terminal_taken(session);
     })) << session.screen().dump();
-    // Larger while the next page is being written; the page after it fills the larger terminal.
-    session.send("x");
-    session.resize(120, 40);
+    // Keys are raw again: one byte, no Enter, is the next page.
     ASSERT_TRUE(next_page(session, "x")) << session.screen().dump();
+    EXPECT_EQ(end_run(session), 0);
+    expect_terminal_given_back(session);
+}
+
+// Here no shell could continue a stopped program (its process group is orphaned), so the system
+// discards the stop: the run goes on, with the terminal still the program's.
+TEST_P(Hostile, AStopThatNoShellCouldContinueLeavesTheRunGoing) {
+    ScratchDirectory directory;
+    directory.write("mirt.dta", numbered_verse(98));
+    PtySession session(options(directory));
+    ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
+    session.signal(SIGTSTP);
+    ASSERT_TRUE(next_page(session, "x")) << session.screen().dump();
+    session.settle();
+    EXPECT_TRUE(shows_whole_page(session.screen())) << session.screen().dump();
+    EXPECT_TRUE(terminal_taken(session));
+    EXPECT_EQ(end_run(session), 0);
+    expect_terminal_given_back(session);
+}
+
+// The children of a process, as the kernel lists them.
+std::vector<pid_t> children_of(pid_t parent) {
+    std::ifstream list("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) +
+                       "/children");
+    std::vector<pid_t> children;
+    pid_t child = 0;
+    while (list >> child) children.push_back(child);
+    return children;
+}
+
+// Whether the process is stopped, from the state the kernel shows for it.
+bool is_stopped(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::size_t state = text.rfind(") ");
+    return state != std::string::npos && state + 2 < text.size() && text[state + 2] == 'T';
+}
+
+// Job control as an interactive shell does it: the program started from the shell's prompt,
+// stopped by SIGTSTP, brought back with fg.
+TEST_P(Hostile, InAShellItStopsWithTheTerminalGivenBackAndComesBackWithFg) {
+    ScratchDirectory directory;
+    directory.write("mirt.dta", numbered_verse(98));
+    PtyOptions shell = options(directory);
+    shell.program = "/bin/bash";
+    shell.arguments = {"--norc", "--noprofile", "-i"};
+    shell.environment = {{"PS1", "$ "}, {"PROMPT_COMMAND", ""}, {"HISTFILE", "/dev/null"}};
+    PtySession session(shell);
+    ASSERT_TRUE(session.wait_for_text("$")) << session.screen().dump();
+    session.send(testing_support::build_path(program().name) + "\r");
+    ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
+    const std::vector<pid_t> jobs = children_of(session.pid());
+    ASSERT_EQ(jobs.size(), 1u);
+    const pid_t job = jobs.front();
+    // Ctrl+Z is a key while the program runs.
+    ASSERT_TRUE(next_page(session, "\x1a")) << session.screen().dump();
+    session.settle();
+
+    ::kill(job, SIGTSTP);
+    ASSERT_TRUE(session.wait_for_condition([&] { return is_stopped(job); }));
+    ASSERT_TRUE(session.wait_for_text("Stopped")) << session.screen().dump();
+    const std::string& output = session.output();
+    EXPECT_GT(output.rfind("\033[?7h"), output.rfind("\033[?7l")) << "auto-wrap back on";
+    EXPECT_TRUE(session.screen().cursor_visible());
+    if (program().window) {
+        EXPECT_GT(output.rfind("\033[?1049l"), output.rfind("\033[?1049h")) << "own screen";
+        EXPECT_EQ(session.screen().title(), "") << "the title the terminal had";
+    }
+
+    session.send("fg\r");
+    ASSERT_TRUE(session.wait_until([&](const TerminalScreen& screen) {
+        return shows_whole_page(screen) && terminal_taken(session);
+    })) << session.screen().dump();
+    if (program().window) {
+        EXPECT_TRUE(session.screen().title().ends_with(program().name)) << "the window's title";
+    }
+    ASSERT_TRUE(next_page(session, "x")) << session.screen().dump();
+    session.send(escape);
+    if (program().window) {
+        ASSERT_TRUE(session.wait_until(is_inactive)) << session.screen().title();
+        session.send(alt_f4);
+    }
+    EXPECT_TRUE(session.wait_for_condition([&] { return children_of(session.pid()).empty(); }));
+}
+
+// Lines of 76 characters, each its number seven times, so that every row of a page differs from
+// the row before it almost everywhere: "  verse 1001 verse 1001 ... verse 1001".
+std::string wide_numbered_verse(int count) {
+    std::string text;
+    for (int i = 1; i <= count; ++i) {
+        const std::string word = "verse " + std::to_string(1000 + i);
+        std::string line = word;
+        for (int copy = 1; copy < 7; ++copy) line += " " + word;
+        text += line + "\r\n";
+    }
+    return text;
+}
+
+bool is_wide_numbered_row(const std::string& text) {
+    if (text.size() != 78 || !text.starts_with("  verse ")) return false;
+    const std::string word = text.substr(2, 10);
+    std::string line = word;
+    for (int copy = 1; copy < 7; ++copy) line += " " + word;
+    return text.substr(2) == line;
+}
+
+// The page complete: every row above the prompt one whole verse line, nothing below it.
+bool shows_whole_wide_page(const TerminalScreen& screen) {
+    if (!shows_prompt(screen)) return false;
+    for (int row = 0; row < screen.cursor_row(); ++row) {
+        if (!is_wide_numbered_row(screen.row_text(row))) return false;
+    }
+    for (int row = screen.cursor_row() + 1; row < screen.rows(); ++row) {
+        if (!screen.row_text(row).empty()) return false;
+    }
+    return true;
+}
+
+// Some programs leave the terminal in non-blocking mode, where a write the terminal cannot take
+// at once fails with EAGAIN. Many pages typed ahead on a terminal that is not read meanwhile:
+// once it is read, the last page stands whole, and so does the next.
+TEST_P(Hostile, ATerminalInNonBlockingModeLosesNoFrame) {
+    ScratchDirectory directory;
+    directory.write("mirt.dta", wide_numbered_verse(98));
+    PtyOptions run = options(directory);
+    run.terminal_non_blocking = true;
+    PtySession session(run);
+    ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
+    session.settle();
+    session.send_and_hold_output(std::string(200, 'x'), std::chrono::seconds(2));
+    ASSERT_TRUE(session.wait_for_condition(
+        [&] { return session.unread_keys() == 0 && shows_prompt(session.screen()); }))
+        << session.screen().dump();
+    session.settle();
+    EXPECT_TRUE(shows_whole_wide_page(session.screen())) << session.screen().dump();
+    ASSERT_TRUE(next_page(session, "y")) << session.screen().dump();
+    session.settle();
+    EXPECT_TRUE(shows_whole_wide_page(session.screen())) << session.screen().dump();
     EXPECT_EQ(end_run(session), 0);
     expect_terminal_given_back(session);
 }

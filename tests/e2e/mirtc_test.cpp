@@ -1,8 +1,15 @@
 // mirtc as a user meets it: on a terminal, and as a batch tool with keys piped in and the pages
 // redirected to a file.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <array>
+#include <chrono>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/support/pty_session.hpp"
@@ -164,6 +171,74 @@ TEST(MirtcTerminal, VerseBytesNeverReachTheTerminalRaw) {
     EXPECT_NE(session.screen().row_text(0).find("ab"), std::string::npos);
     session.send("\x1b");
     EXPECT_EQ(session.wait_exit(), 0);
+}
+
+// Reads what the pipe carries until `text` has come, or for at most the default wait.
+bool read_until(int pipe, std::string_view text) {
+    std::string received;
+    const auto deadline = std::chrono::steady_clock::now() + testing_support::default_wait;
+    while (received.find(text) == std::string::npos) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        pollfd readable{pipe, POLLIN, 0};
+        if (::poll(&readable, 1, static_cast<int>(left.count())) <= 0) continue;
+        std::array<char, 4096> buffer;
+        const ssize_t count = ::read(pipe, buffer.data(), buffer.size());
+        if (count > 0) received.append(buffer.data(), static_cast<std::size_t>(count));
+        if (count == 0) return false;
+    }
+    return true;
+}
+
+// Pages written where they cannot go: the pages and the key reads go on, and at the end a
+// failed write is reported as the standard tools do, a broken pipe (a reader that had enough)
+// is not.
+TEST(MirtcOutput, AFailedWriteIsReportedAtTheEndAndABrokenPipeIsNot) {
+    const struct {
+        const char* label;
+        bool pipe;
+        int status;
+        std::string message;
+    } cases[] = {
+        {"a full device", false, 1, "mirtc: write error: No space left on device"},
+        {"a pipe whose reader has gone", true, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ScratchDirectory directory;
+        directory.write("mirt.dta", numbered_verse(98));
+        PtyOptions options = terminal_run(directory);
+        options.stdout_to_file = true;
+        options.stdout_path = "/dev/full";
+        int reader = -1;
+        if (c.pipe) {
+            options.stdout_path = directory.path() + "/pages";
+            ASSERT_EQ(::mkfifo(options.stdout_path.c_str(), 0644), 0);
+            reader = ::open(options.stdout_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            ASSERT_GE(reader, 0);
+        }
+        PtySession session(options);
+        if (c.pipe) {
+            ASSERT_TRUE(read_until(reader, "verse 1"));
+            ::close(reader);
+        }
+        // Each key is taken: a page after each, written or not.
+        for (const char* key : {"a", "b", "c"}) {
+            session.send(key);
+            ASSERT_TRUE(session.wait_for_condition([&] { return session.unread_keys() == 0; }))
+                << key;
+        }
+        session.send("\x1b");
+        EXPECT_EQ(session.wait_exit(), c.status);
+        session.settle();
+        std::string shown;
+        for (int row = 0; row < session.screen().rows(); ++row) {
+            if (!session.screen().row_text(row).empty())
+                shown += session.screen().row_text(row) + "\n";
+        }
+        EXPECT_EQ(shown, c.message.empty() ? "" : c.message + "\n") << session.screen().dump();
+    }
 }
 
 }  // namespace

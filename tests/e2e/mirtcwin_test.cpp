@@ -9,11 +9,13 @@
 
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "tests/support/child_process.hpp"
 #include "tests/support/poll_until.hpp"
 #include "tests/support/pty_session.hpp"
 #include "tests/support/scratch_directory.hpp"
@@ -429,6 +431,29 @@ TEST(Mirtcwin, WithoutADisplayOrATerminalItSaysSoAndEndsWithStatus1) {
     const Finished finished = run_without_terminal(directory);
     EXPECT_EQ(finished.status, 1);
     EXPECT_EQ(finished.error_output, "mirtcwin: no display and no terminal for the text window\n");
+}
+
+// The message names the program by its file's own name, whatever name it was started under:
+// the name it was given comes from outside and may hold anything, or nothing.
+TEST(TextWindowPrograms, WithoutADisplayOrATerminalTheMessageNamesTheProgramCleanly) {
+    const std::string given_names[] = {"", "\033]2;pwned\007\033[2J", "x\2332J", "/x/\xc2\x9d"};
+    for (const char* program : {"mirtcwin", "winmirt"}) {
+        for (const std::string& given : given_names) {
+            SCOPED_TRACE(testing::Message()
+                         << program << " started as " << testing::PrintToString(given));
+            ScratchDirectory directory;
+            directory.write("mirt.dta", many_lines());
+            testing_support::ChildOptions options;
+            options.command = {"/bin/bash", "-c", "exec -a \"$1\" \"$0\"",
+                               testing_support::build_path(program), given};
+            options.working_directory = directory.path();
+            options.environment = {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}};
+            testing_support::ChildProcess child(options);
+            EXPECT_EQ(child.wait_exit(), 1);
+            EXPECT_EQ(child.error_output(),
+                      std::string(program) + ": no display and no terminal for the text window\n");
+        }
+    }
 }
 
 }  // namespace

@@ -102,9 +102,16 @@ void expect_page_colours(const TerminalScreen& screen) {
     }
 }
 
-void expect_blank_screen_at_home(const TerminalScreen& screen) {
+// Blank and light grey on black, the cursor home. Wine's console host leaves the colour change
+// out when the cells go from light grey on a colour to light grey on black (it takes light grey
+// on black for the terminal's default colours and sees no change), so after such a page the
+// terminal keeps that page's background although the console holds black: then the background
+// is not looked at.
+void expect_blank_screen_at_home(const TerminalScreen& screen, bool after_light_grey_text) {
     for (int row = 0; row < 25; ++row) EXPECT_EQ(screen.row_text(row), "") << "row " << row;
-    EXPECT_EQ(screen.cell(40, 12).background, TerminalScreen::pc_colour(0));
+    if (!after_light_grey_text) {
+        EXPECT_EQ(screen.cell(40, 12).background, TerminalScreen::pc_colour(0));
+    }
     EXPECT_EQ(screen.cursor_row(), 0);
     EXPECT_EQ(screen.cursor_column(), 0);
 }
@@ -139,9 +146,11 @@ TEST(WineMirtcolor, ColouredPagesAnswerEveryKeyUntilEscape) {
     }
     EXPECT_EQ(pages.size(), keys_that_page_on.size() + 1) << "every key drew a new page";
 
+    const bool light_grey_text =
+        session.screen().cell(35, 0).foreground == TerminalScreen::pc_colour(7);
     session.send("\x1b");
     ASSERT_EQ(session.wait_exit(wait), 0);
-    expect_blank_screen_at_home(session.screen());
+    expect_blank_screen_at_home(session.screen(), light_grey_text);
     EXPECT_EQ(session.screen().cell(40, 12).foreground, TerminalScreen::pc_colour(7));
 }
 
@@ -238,6 +247,24 @@ TEST(WineMirtc, BatchWritesOnePageForEveryKeyUpToEscape) {
     }
 }
 
+// The operand reaches the program whole through the wide command line, whatever characters the
+// name has, and the program opens the file by that name.
+TEST(WineMirtc, AVerseFileNamedInAnyCharactersIsRead) {
+    ScratchDirectory directory;
+    const std::string name = "vers \xc3\xa9t\xc3\xa9 \xe2\x82\xac \xe4\xb8\xad.dta";
+    directory.write(name, numbered_verse());
+    PtyOptions options = wine_run(directory, "mirtc");
+    options.arguments.push_back(name);
+    options.environment = {{"LC_ALL", "C.UTF-8"}};
+    options.stdin_from_pipe = true;
+    options.stdin_bytes = "a\x1b";
+    options.stdout_to_file = true;
+    options.stdout_path = directory.path() + "/pages.txt";
+    PtySession session(options);
+    EXPECT_EQ(session.wait_exit(start_wait), 0);
+    expect_pages(directory.read("pages.txt"), 2);
+}
+
 TEST(WineMirtc, PagesFillTheConsoleInItsOwnColours) {
     ScratchDirectory directory;
     directory.write("mirt.dta", numbered_verse());
@@ -255,7 +282,7 @@ TEST(WineMirtc, PagesFillTheConsoleInItsOwnColours) {
     }
     session.send("\x1b");
     ASSERT_EQ(session.wait_exit(wait), 0);
-    expect_blank_screen_at_home(session.screen());
+    expect_blank_screen_at_home(session.screen(), false);
 }
 
 TEST(WineConsolePrograms, AMissingVerseFileIsReportedAndOneKeyEndsWithStatus1) {

@@ -93,6 +93,7 @@ struct Launch {
     const char* working_directory;  // null to stay where the test runs
     const std::string& failure_message;
     int terminal, input, output;
+    bool non_blocking;
 };
 
 void report(const Launch& launch) {
@@ -107,6 +108,10 @@ void report(const Launch& launch) {
     dup2(launch.input, STDIN_FILENO);
     dup2(launch.output, STDOUT_FILENO);
     dup2(launch.terminal, STDERR_FILENO);
+    if (launch.non_blocking) {
+        const int flags = fcntl(launch.terminal, F_GETFL);
+        fcntl(launch.terminal, F_SETFL, flags | O_NONBLOCK);
+    }
 
     // Ignored signals and the signal mask survive exec; the program starts with neither.
 
@@ -181,6 +186,7 @@ void PtySession::start(const PtyOptions& options) {
         terminal,
         input,
         output,
+        options.terminal_non_blocking,
     };
     child_ = fork();
     if (child_ == 0) run_child(launch);
@@ -215,6 +221,25 @@ void PtySession::send(std::string_view bytes) {
     }
 }
 
+void PtySession::send_and_hold_output(std::string_view bytes, std::chrono::milliseconds hold) {
+    if (master_ < 0) throw std::logic_error("keys sent to a terminal that was hung up");
+    pending_input_ += bytes;
+    write_input();
+    if (!pending_input_.empty()) throw std::logic_error("more keys than the terminal holds");
+    std::this_thread::sleep_for(hold);
+}
+
+int PtySession::unread_keys() const {
+    if (master_ < 0) throw std::logic_error("keys of a terminal that was hung up");
+    const int terminal = open(ptsname(master_), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    if (terminal < 0) fail("open the terminal");
+    int count = 0;
+    const int result = ioctl(terminal, FIONREAD, &count);
+    close(terminal);
+    if (result != 0) fail("FIONREAD");
+    return count;
+}
+
 bool PtySession::wait_until(const std::function<bool(const TerminalScreen&)>& done,
                             std::chrono::milliseconds timeout) {
     const auto deadline = Clock::now() + timeout;
@@ -222,6 +247,17 @@ bool PtySession::wait_until(const std::function<bool(const TerminalScreen&)>& do
         // Once the output has ended the screen can no longer change.
         if (output_ended_ || Clock::now() >= deadline) return false;
         pump(std::chrono::milliseconds(milliseconds_until(deadline)));
+    }
+    return true;
+}
+
+bool PtySession::wait_for_condition(const std::function<bool()>& done,
+                                    std::chrono::milliseconds timeout) {
+    constexpr std::chrono::milliseconds slice(10);
+    const auto deadline = Clock::now() + timeout;
+    while (!done()) {
+        if (Clock::now() >= deadline) return false;
+        pump(std::min(slice, std::chrono::milliseconds(milliseconds_until(deadline))));
     }
     return true;
 }
@@ -280,6 +316,54 @@ void PtySession::hang_up() {
 
 void PtySession::signal(int number) {
     if (!reaped()) kill(child_, number);
+}
+
+bool PtySession::wait_stopped(std::chrono::milliseconds timeout) {
+    return wait_job_state(WUNTRACED, timeout);
+}
+
+bool PtySession::wait_continued(std::chrono::milliseconds timeout) {
+    return wait_job_state(WCONTINUED, timeout);
+}
+
+bool PtySession::wait_job_state(int report, std::chrono::milliseconds timeout) {
+    constexpr std::chrono::milliseconds slice(10);
+    const auto deadline = Clock::now() + timeout;
+    for (;;) {
+        if (exit_status_) return false;
+        int status = 0;
+        const pid_t got = waitpid(child_, &status, WNOHANG | report);
+        if (got == child_) {
+            if (WIFEXITED(status) || WIFSIGNALED(status)) {
+                exit_status_ = exit_status(status);
+                return false;
+            }
+            if (report == WUNTRACED ? WIFSTOPPED(status) : WIFCONTINUED(status)) return true;
+        }
+        if (Clock::now() >= deadline) return false;
+        pump(std::min(slice, std::chrono::milliseconds(milliseconds_until(deadline))));
+    }
+}
+
+void PtySession::write_from_outside(std::string_view bytes) {
+    if (master_ < 0) throw std::logic_error("output to a terminal that was hung up");
+    const int terminal = open(ptsname(master_), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (terminal < 0) fail("open the terminal");
+    while (!bytes.empty()) {
+        const ssize_t count = write(terminal, bytes.data(), bytes.size());
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) {
+            close(terminal);
+            fail("write to the terminal");
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(count));
+    }
+    close(terminal);
+}
+
+void PtySession::set_terminal_modes(const termios& modes) {
+    if (master_ < 0) throw std::logic_error("modes of a terminal that was hung up");
+    if (tcsetattr(master_, TCSANOW, &modes) != 0) fail("tcsetattr");
 }
 
 termios PtySession::terminal_modes() const {

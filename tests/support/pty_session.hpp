@@ -36,6 +36,9 @@ struct PtyOptions {
     TerminalKind terminal = {};
     bool stdin_from_pipe = false;
     std::string stdin_bytes;  // what the pipe carries before it is closed, when stdin_from_pipe
+    // The terminal is in non-blocking mode when the program starts, as another program may
+    // leave it: its reads and writes fail with EAGAIN where they would wait.
+    bool terminal_non_blocking = false;
 };
 
 class PtySession {
@@ -48,10 +51,20 @@ public:
 
     // Types bytes on the terminal; throws when the program leaves them unread for too long.
     void send(std::string_view bytes);
+    // Types bytes on the terminal and leaves its output unread for `hold`, as a terminal that
+    // stops reading for a while does; the program's writes wait or fail meanwhile.
+    void send_and_hold_output(std::string_view bytes, std::chrono::milliseconds hold);
+    // How many typed bytes the program has not read yet.
+    int unread_keys() const;
     // Decodes the program's output until the screen satisfies `done`; false on timeout or when
     // the output ended without it.
     bool wait_until(const std::function<bool(const TerminalScreen&)>& done,
                     std::chrono::milliseconds timeout = default_wait);
+    // Decodes the program's output until `done`, a condition outside the screen (the program's
+    // state, the terminal's input queue), holds; it is asked every few milliseconds, output or
+    // not. False on timeout.
+    bool wait_for_condition(const std::function<bool()>& done,
+                            std::chrono::milliseconds timeout = default_wait);
     // Waits for `text` to appear on one row of the screen.
     bool wait_for_text(std::string_view text, std::chrono::milliseconds timeout = default_wait);
     // The exit status, 128 + the signal number when a signal ended the program, or nothing when
@@ -70,6 +83,14 @@ public:
     // Closes the terminal, as when its window goes away: the program gets SIGHUP.
     void hang_up();
     void signal(int number);
+    // Waits until the program is stopped (by a signal) or continued again; false at the timeout.
+    // The output keeps being decoded meanwhile.
+    bool wait_stopped(std::chrono::milliseconds timeout = default_wait);
+    bool wait_continued(std::chrono::milliseconds timeout = default_wait);
+    // What a shell does to the terminal while the program is stopped: other output on it, and
+    // its own modes.
+    void write_from_outside(std::string_view bytes);
+    void set_terminal_modes(const termios& modes);
     // The terminal's modes now, and as they were before the program started.
     termios terminal_modes() const;
     const termios& initial_terminal_modes() const { return initial_modes_; }
@@ -84,6 +105,8 @@ private:
     void write_input();
     void write_stdin_pipe();
     bool reaped();
+    // Waits for the program to report a stop or a continue (WUNTRACED or WCONTINUED).
+    bool wait_job_state(int report, std::chrono::milliseconds timeout);
     void close_stdin_pipe();
 
     TerminalScreen screen_;

@@ -28,6 +28,13 @@ struct Pty {
         size.ws_row = static_cast<unsigned short>(rows);
         if (::openpty(&master, &slave, nullptr, nullptr, &size) != 0) ADD_FAILURE() << "openpty";
     }
+    // No output processing, as in a terminal session, so a frame arrives as it was written.
+    void make_raw() const {
+        termios modes{};
+        ::tcgetattr(slave, &modes);
+        ::cfmakeraw(&modes);
+        ::tcsetattr(slave, TCSANOW, &modes);
+    }
     ~Pty() {
         ::close(master);
         ::close(slave);
@@ -53,13 +60,11 @@ void write_text(Screen& screen, std::string_view text) {
 // The display asks the terminal's size for every frame and cuts the model to it.
 TEST(TerminalDisplay, ShowsTheModelCutToTheTerminalsSize) {
     Pty pty(10, 3);
-    // No output processing, as in a terminal session, so the frame arrives as it was written.
-    termios modes{};
-    ::tcgetattr(pty.slave, &modes);
-    ::cfmakeraw(&modes);
-    ::tcsetattr(pty.slave, TCSANOW, &modes);
+    pty.make_raw();
 
     Screen model(20, 5);
+    // Cleared, as every page begins: the screen is the model's from then on.
+    model.clear();
     write_text(model, "first row is long enough");  // rows of 20: "ough" on the second
     TerminalDisplay display(pty.slave, ColourMode::sixteen);
     display.show(model);
@@ -79,6 +84,49 @@ TEST(TerminalDisplay, ShowsTheModelCutToTheTerminalsSize) {
     EXPECT_EQ(terminal.row_text(1), "ough");
     EXPECT_EQ(terminal.cursor_column(), 4);
     EXPECT_EQ(terminal.cursor_row(), 1);
+}
+
+// Before its first clear the model holds only what was written since the start: it goes out
+// from where the shell left the cursor, wrapped as the model wraps it, and the shell's text
+// stays. The first clear makes the screen the model's.
+TEST(TerminalDisplay, TextBeforeTheFirstClearStandsWhereTheShellLeftTheCursor) {
+    Pty pty(10, 4);
+    pty.make_raw();
+    testing_support::TerminalScreen terminal(10, 4);
+    terminal.feed("$ shell\r\n");
+
+    Screen model(10, 4);
+    TerminalDisplay display(pty.slave, ColourMode::sixteen);
+    write_text(model, "Could not ");
+    display.show(model);
+    write_text(model, "open");
+    display.show(model);
+    terminal.feed(pty.output());
+    EXPECT_EQ(terminal.row_text(0), "$ shell");
+    EXPECT_EQ(terminal.row_text(1), "Could not");
+    EXPECT_EQ(terminal.row_text(2), "open");
+    EXPECT_EQ(terminal.cursor_row(), 2);
+    EXPECT_EQ(terminal.cursor_column(), 4);
+
+    // Two more rows: the terminal scrolls the shell's text away, as the model needs no scroll.
+    for (const char* text : {"x", "y"}) {
+        model.carriage_return();
+        model.line_feed();
+        write_text(model, text);
+    }
+    display.show(model);
+    terminal.feed(pty.output());
+    EXPECT_EQ(terminal.row_text(0), "Could not");
+    EXPECT_EQ(terminal.row_text(1), "open");
+    EXPECT_EQ(terminal.row_text(2), "x");
+    EXPECT_EQ(terminal.row_text(3), "y");
+
+    model.clear();
+    write_text(model, "page");
+    display.show(model);
+    terminal.feed(pty.output());
+    EXPECT_EQ(terminal.row_text(0), "page");
+    for (int row = 1; row < 4; ++row) EXPECT_EQ(terminal.row_text(row), "") << "row " << row;
 }
 
 TEST(TerminalDisplay, TerminalSizeIsEightyByTwentyFiveWhenUnknown) {

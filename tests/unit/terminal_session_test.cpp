@@ -132,7 +132,8 @@ TEST(TerminalSession, WithoutAKeyboardTheModesStayAlone) {
 // A child process holds the terminal and is ended by a signal: it dies of that signal, and the
 // terminal is back as it was.
 TEST(TerminalSession, AnEndingSignalRestoresTheTerminalAndStillEndsTheProcess) {
-    for (const int signal_number : {SIGTERM, SIGHUP, SIGINT, SIGSEGV, SIGABRT}) {
+    for (const int signal_number : {SIGTERM, SIGHUP, SIGINT, SIGSEGV, SIGABRT, SIGPIPE, SIGUSR1,
+                                    SIGALRM, SIGXFSZ, SIGTRAP, SIGSYS, SIGRTMIN, SIGRTMAX}) {
         SCOPED_TRACE(strsignal(signal_number));
         Pty pty;
         const termios before = pty.modes();
@@ -154,6 +155,51 @@ TEST(TerminalSession, AnEndingSignalRestoresTheTerminalAndStillEndsTheProcess) {
         EXPECT_NE(bytes.find(enter_codes), std::string::npos);
         EXPECT_NE(bytes.find(left), std::string::npos);
     }
+}
+
+// Whether a readable byte waits on the descriptor, without waiting for one.
+bool readable_now(int fd) {
+    pollfd request{fd, POLLIN, 0};
+    return ::poll(&request, 1, 0) == 1;
+}
+
+// A child in a process group of its own, as a shell starts a job, is stopped by SIGTSTP and
+// continued: the terminal is back while it is stopped, raw again after, and the whole screen
+// is due once.
+TEST(TerminalSession, AStopGivesTheTerminalBackAndTheContinueTakesItAgain) {
+    Pty pty;
+    const termios before = pty.modes();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::setpgid(0, 0);
+        TerminalSession session(pty.slave, pty.slave, "<enter>", "<leave>");
+        if (session.take_resumed() || readable_now(session.resumed_fd())) ::_exit(1);
+        ::raise(SIGTSTP);
+        if (!readable_now(session.resumed_fd())) ::_exit(2);
+        if (!session.take_resumed()) ::_exit(3);
+        if (session.take_resumed() || readable_now(session.resumed_fd())) ::_exit(4);
+        // Left as it is, so the test sees the modes the continue set.
+        ::_exit(0);
+    }
+    int status = 0;
+    for (int tries = 0; tries < 500 && ::waitpid(child, &status, WNOHANG | WUNTRACED) != child;
+         ++tries) {
+        ::usleep(10'000);
+    }
+    ASSERT_TRUE(WIFSTOPPED(status)) << "status " << status;
+    expect_same_modes(pty.modes(), before);
+    const std::string entered = std::string(enter_codes) + "<enter>";
+    const std::string left = std::string(leave_codes) + "<leave>";
+    const std::string stopped = read_until(pty.master, left);
+    EXPECT_NE(stopped.find(entered), std::string::npos);
+    EXPECT_NE(stopped.find(left), std::string::npos);
+
+    ::kill(child, SIGCONT);
+    status = wait_for(child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_EQ(pty.modes().c_lflag & (ECHO | ICANON | ISIG), 0u) << "raw again";
+    EXPECT_NE(read_until(pty.master, entered).find(entered), std::string::npos);
 }
 
 // A signal the process was told to ignore (as under nohup) stays ignored.

@@ -1,6 +1,8 @@
 // The command line on Windows, split by the system's rules into UTF-8 arguments.
 #include "console/win32/arguments.hpp"
 
+#include "console/arguments.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -29,8 +31,9 @@ TEST(Win32Arguments, CommandLinesSplitIntoUtf8Arguments) {
     }
 }
 
-TEST(Win32Arguments, TheProcessHasItsOwnNameFirst) {
-    const std::vector<std::string> arguments = console::win32::program_arguments();
+TEST(Win32Arguments, TheProcessHasItsOwnNameFirstWhateverMainGot) {
+    const char* const narrow[] = {"elsewhere.exe", "x"};
+    const std::vector<std::string> arguments = console::program_arguments(2, narrow);
     ASSERT_FALSE(arguments.empty());
     EXPECT_NE(arguments.front().find("win32_arguments_test"), std::string::npos);
 }
