@@ -340,7 +340,7 @@ void Win32WindowDevice::paint() {
     PAINTSTRUCT paint_info;
     HDC context = BeginPaint(window_, &paint_info);
     if (context == nullptr) return;
-    RECT client;
+    RECT client = {};
     GetClientRect(window_, &client);
     const HGDIOBJ previous = SelectObject(context, font_);
     SetTextColor(context, text_colour_);
@@ -381,7 +381,7 @@ void Win32WindowDevice::invalidate_changes(const TextWindow& window) {
     if (!shown_ || shown_->origin != now.origin) {
         InvalidateRect(window_, nullptr, FALSE);
     } else {
-        RECT client;
+        RECT client = {};
         GetClientRect(window_, &client);
         for (int row = now.origin.row; row < TextWindow::height; ++row) {
             const auto start = static_cast<std::ptrdiff_t>(row * TextWindow::width);
