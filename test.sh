@@ -9,5 +9,5 @@ cmake --preset windows >/dev/null
 cmake --build --preset windows
 cmake --preset asan >/dev/null
 cmake --build --preset asan
-ctest --preset asan --parallel "$(nproc)"
+ctest --preset asan --parallel "$((2 * $(nproc)))"
 ctest --preset windows --parallel "$(nproc)"

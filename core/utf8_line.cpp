@@ -1,5 +1,8 @@
 #include "core/utf8_line.hpp"
 
+#include <cstdint>
+#include <cstring>
+
 namespace core {
 
 namespace {
@@ -49,12 +52,23 @@ Utf8Decoder::Step Utf8Decoder::feed(unsigned char byte) {
 }
 
 void Utf8Check::feed(std::span<const char> bytes) {
-    for (const char signed_byte : bytes) {
-        if (error_) return;
-        const auto byte = static_cast<unsigned char>(signed_byte);
-        if (byte < 0x80 && !decoder_.inside()) continue;
+    std::size_t at = 0;
+    while (at < bytes.size() && !error_) {
+        if (!decoder_.inside()) {
+            // Runs of ASCII are most of any line, and winmirt checks every byte of the lines it
+            // skips: take them eight bytes at a time.
+            constexpr std::uint64_t high_bits = 0x8080808080808080u;
+            for (std::uint64_t eight = 0; at + sizeof eight <= bytes.size(); at += sizeof eight) {
+                std::memcpy(&eight, bytes.data() + at, sizeof eight);
+                if ((eight & high_bits) != 0) break;
+            }
+            while (at < bytes.size() && static_cast<unsigned char>(bytes[at]) < 0x80) ++at;
+            if (at == bytes.size()) return;
+        }
         beyond_ascii_ = true;
-        if (decoder_.feed(byte) == Utf8Decoder::Step::error) error_ = true;
+        if (decoder_.feed(static_cast<unsigned char>(bytes[at++])) == Utf8Decoder::Step::error) {
+            error_ = true;
+        }
     }
 }
 

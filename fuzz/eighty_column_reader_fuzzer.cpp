@@ -11,10 +11,11 @@
 #include <vector>
 
 #include "console/windows_1252.hpp"
+#include "core/utf8_line.hpp"
 #include "core/winmirt_reader.hpp"
 #include "core/winmirt_store.hpp"
 #include "fuzz/fuzz_check.hpp"
-#include "tests/support/memory_source.hpp"
+#include "tests/portable/memory_source.hpp"
 
 namespace {
 
@@ -25,8 +26,8 @@ constexpr std::size_t reader_block = 128;
 constexpr std::size_t width = EightyColumnSlot::width;
 constexpr int failing_read_error = 5;  // EIO
 
-// The store the rules give, worked out with the whole file in hand. A failing read stands
-// behind the last byte; the line being read when the rules need that byte is not counted.
+// The store the rules give, worked out with the whole file in hand, each line whole. A failing read
+// stands behind the last byte; the line being read when the rules need that byte is not counted.
 struct ExpectedStore {
     std::vector<std::string> lines;
     bool looked_past_the_end = false;  // the rules needed a byte after the last one
@@ -68,12 +69,14 @@ ExpectedStore expected_store(std::string_view file, bool reads_fail_at_end) {
     ExpectedStore expected;
     RuleFile rules(file);
     while (expected.lines.size() < EightyColumnStore::slot_count && rules.has_byte()) {
+        // The whole line decides whether it is UTF-8, to be stored in Windows-1252; then its
+        // first 80 stored characters are kept.
         std::string line;
-        while (line.size() < width && rules.has_byte() && rules.peek() != '\r') {
+        while (rules.has_byte() && rules.peek() != '\r') {
             line += rules.peek();
             rules.skip();
         }
-        while (rules.has_byte() && rules.peek() != '\r') rules.skip();
+        line.resize(std::min(core::store_line(line, console::windows_1252_code), width));
         if (rules.has_byte()) {
             rules.skip();
             if (rules.has_byte() && rules.peek() == '\n') rules.skip();
@@ -94,7 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool reads_fail_at_end = provider.ConsumeBool();
     const std::string file = provider.ConsumeRemainingBytesAsString();
 
-    testing_support::MemorySource source(file, reads_fail_at_end ? failing_read_error : 0, read_size);
+    testing_support::MemorySource source(file, reads_fail_at_end ? failing_read_error : 0,
+                                         read_size);
     static EightyColumnStore store;
     store = EightyColumnStore{};
     const int error = core::load_eighty_column_lines(source, store, console::windows_1252_code);

@@ -1,6 +1,6 @@
 // The verse reader fed arbitrary files in reads of any size, checked against the reading rules
-// applied to the whole file at once: the same store, its counts and widths in range, and no
-// more of the file read than the store can take.
+// applied to the whole file at once (each line whole, UTF-8 lines in code page 437): the same
+// store, its counts and widths in range, and no more of the file read than the store can take.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
@@ -12,9 +12,10 @@
 
 #include "console/cp437.hpp"
 #include "core/line_store.hpp"
+#include "core/utf8_line.hpp"
 #include "core/verse_reader.hpp"
 #include "fuzz/fuzz_check.hpp"
-#include "tests/support/memory_source.hpp"
+#include "tests/portable/memory_source.hpp"
 
 namespace {
 
@@ -57,23 +58,37 @@ std::string cut_at_zero(const std::string& piece) {
 ExpectedStore expected_store(std::string_view file) {
     ExpectedStore expected;
     RuleBytes bytes(file);
-    for (int slot = 1;; ++slot) {
-        std::string piece;
+    int slot = 1;
+    for (;;) {
+        // A line is judged as far as the slots left could take it: up to four bytes of UTF-8 a
+        // stored character. A UTF-8 line is stored in code page 437, then cut into pieces.
+        const auto room = static_cast<std::size_t>(core::last_slot - slot + 1) * piece_length * 4;
+        std::string line;
         bool met_end = false;
-        while (piece.size() < piece_length) {
+        bool line_feed = false;
+        while (line.size() < room) {
             const std::optional<char> byte = bytes.next();
-            if (!byte) met_end = true;
-            if (!byte || *byte == '\n') break;
-            piece += *byte;
+            met_end = !byte;
+            line_feed = byte == '\n';
+            if (met_end || line_feed) break;
+            line += *byte;
         }
-        if (met_end || slot == core::last_slot) {
-            expected.uncounted = cut_at_zero(piece);
-            break;
+        line.resize(core::store_line(line, console::cp437_code, !met_end && !line_feed));
+        std::string_view text(line);
+        for (;;) {
+            const std::string piece(text.substr(0, piece_length));
+            text.remove_prefix(piece.size());
+            const bool full = piece.size() == piece_length;
+            if ((met_end && !full) || slot == core::last_slot) {
+                expected.uncounted = cut_at_zero(piece);
+                expected.needed = bytes.position();
+                return expected;
+            }
+            expected.lines.push_back(cut_at_zero(piece));
+            ++slot;
+            if (!full) break;
         }
-        expected.lines.push_back(cut_at_zero(piece));
     }
-    expected.needed = bytes.position();
-    return expected;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/arguments.hpp"
+#include "console/control_free.hpp"
 #include "program/prep.hpp"
 #include "program/version.hpp"
 
@@ -100,20 +101,12 @@ std::string version_text(const ProgramText& program) {
 
 std::string usage_error_text(const ProgramText& program, const Command& command) {
     const std::string name(program.name);
-    const std::string culprit = shown_name(command.culprit);
+    // The argument is outside input, shown with the controls a terminal could obey made '?'.
+    const std::string culprit = console::control_free(command.culprit);
     const std::string problem = is_option(command.culprit)
                                     ? "unknown option '" + culprit + "'"
                                     : "one verse file only, not also '" + culprit + "'";
     return name + ": " + problem + "; see '" + name + " --help'\n";
-}
-
-std::string shown_name(std::string_view name) {
-    std::string shown(name);
-    for (char& byte : shown) {
-        const auto code = static_cast<unsigned char>(byte);
-        if (code < 0x20 || code > 0x7E) byte = '?';
-    }
-    return shown;
 }
 
 namespace {

@@ -40,11 +40,6 @@ std::string help_text(const ProgramText& program);
 std::string version_text(const ProgramText& program);
 std::string usage_error_text(const ProgramText& program, const Command& command);
 
-// A name from outside (an argument, a file name) as a message shows it: every byte outside
-// printable ASCII becomes '?', so that no byte of it can be read as a terminal control in any
-// encoding.
-std::string shown_name(std::string_view name);
-
 // Reads the command line of this process: prints the help or the version on standard output
 // and ends it with status 0 (1 when that output fails), or a usage error on standard error and
 // ends it with status 2; otherwise returns the verse file to read (mirt.dta when no operand was

@@ -4,11 +4,11 @@
 #include <iostream>
 
 #include "console/conio.hpp"
+#include "console/control_free.hpp"
 #include "console/file_source.hpp"
 #include "core/draw.hpp"
 #include "core/line_store.hpp"
 #include "core/verse_reader.hpp"
-#include "program/command_line.hpp"
 
 namespace program {
 
@@ -22,7 +22,8 @@ void prep(const std::string& verse_file, core::CharacterCode code) {
     core::nomore = 0;
     const int fd = open_for_reading(verse_file.c_str());
     if (fd < 0) {
-        std::cerr << "Could not open " << shown_name(verse_file) << std::endl;
+        // The name is outside input: its controls are made harmless before it is shown.
+        std::cerr << "Could not open " << console::control_free(verse_file) << std::endl;
         console::getch();
         std::exit(1);
     }

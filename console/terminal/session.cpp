@@ -99,10 +99,18 @@ extern "C" void on_ending_signal(int signal_number) {
     ::raise(signal_number);
 }
 
+// A parent in another session (the process started a session of its own, or its shell is gone
+// and it was handed to init) cannot continue a stopped process: the process group is orphaned,
+// and the system discards a stop signal whose action is the default.
+bool stop_is_discarded() {
+    return ::getsid(::getppid()) != ::getsid(0);
+}
+
 // Gives the terminal back, stops as the signal would have stopped the process, and takes the
-// terminal again once continued. Where no shell could continue the process (an orphaned
-// process group) the system discards the stop, and the terminal is taken again at once.
+// terminal again once continued. A stop the system discards changes nothing; one it discards
+// all the same (another member of the group decides) finds the terminal taken again at once.
 extern "C" void on_stop_signal(int signal_number) {
+    if (stop_is_discarded()) return;
     const int saved_errno = errno;
     give_terminal_back();
     struct sigaction ours {};

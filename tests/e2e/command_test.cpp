@@ -15,6 +15,7 @@
 #include "tests/support/child_process.hpp"
 #include "tests/support/pty_session.hpp"
 #include "tests/support/scratch_directory.hpp"
+#include "tests/support/terminal_bytes.hpp"
 
 namespace {
 
@@ -24,9 +25,9 @@ using testing_support::PtyOptions;
 using testing_support::PtySession;
 using testing_support::ScratchDirectory;
 using testing_support::TerminalScreen;
+using testing_support::alt_f4;
 
 constexpr std::string_view escape = "\033";
-constexpr std::string_view alt_f4 = "\033[1;3S";  // what xterm sends
 
 struct Program {
     const char* name;

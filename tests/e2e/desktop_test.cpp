@@ -105,76 +105,82 @@ protected:
     }
 };
 
+// The tests that every windowed program passes run once for each, as tests of their own.
+class DesktopPerProgram : public Desktop, public testing::WithParamInterface<Program> {};
+
+std::string program_name(const testing::TestParamInfo<Program>& info) {
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, DesktopPerProgram, testing::ValuesIn(both_programs),
+                         program_name);
+
 // ---- The window's life ----------------------------------------------------------------------
 
-TEST_F(Desktop, TheTitleIsTheProgramsPathKeysAnswerThePromptAndEscapeLeavesItInactive) {
-    for (const Program& program : both_programs) {
-        SCOPED_TRACE(program.name);
-        ScratchDirectory directory;
-        directory.write("mirt.dta", verse_file(program));
-        DesktopRun run(x, program, directory);
-        const std::optional<std::string> window = wait_for_window(x, run.title());
-        ASSERT_TRUE(window) << testing::PrintToString(x.window_titles());
-        ASSERT_TRUE(poll_until([&] { return page_at_prompt(x, *window).has_value(); }));
+TEST_P(DesktopPerProgram, TheTitleIsTheProgramsPathKeysAnswerThePromptAndEscapeLeavesItInactive) {
+    const Program& program = GetParam();
+    ScratchDirectory directory;
+    directory.write("mirt.dta", verse_file(program));
+    DesktopRun run(x, program, directory);
+    const std::optional<std::string> window = wait_for_window(x, run.title());
+    ASSERT_TRUE(window) << testing::PrintToString(x.window_titles());
+    ASSERT_TRUE(poll_until([&] { return page_at_prompt(x, *window).has_value(); }));
 
-        const RgbImage first_page = window_picture(x, *window);
-        x.type(*window, "x");
-        EXPECT_TRUE(poll_until([&] {
-            return window_picture(x, *window) != first_page && page_at_prompt(x, *window);
-        })) << "the next page";
+    const RgbImage first_page = window_picture(x, *window);
+    x.type(*window, "x");
+    EXPECT_TRUE(poll_until([&] {
+        return window_picture(x, *window) != first_page && page_at_prompt(x, *window);
+    })) << "the next page";
 
-        x.press(*window, "Escape");
-        ASSERT_TRUE(wait_for_window(x, inactive(run.title())));
-        EXPECT_FALSE(x.find_window(run.title())) << "the title changed, no second window";
-        EXPECT_TRUE(poll_until([&] { return dark_bands(window_picture(x, *window)).empty(); }))
-            << "cleared at the end, and no caret: no key is awaited";
-        // Keys the ended program ignores, Ctrl+C among them: the window closes only when the
-        // user closes it, with the status the run had.
-        x.type(*window, "x");
-        x.press(*window, "ctrl+c");
-        x.press(*window, "Escape");
-        close_and_expect(run, inactive(run.title()), 0);
-    }
+    x.press(*window, "Escape");
+    ASSERT_TRUE(wait_for_window(x, inactive(run.title())));
+    EXPECT_FALSE(x.find_window(run.title())) << "the title changed, no second window";
+    EXPECT_TRUE(poll_until([&] { return dark_bands(window_picture(x, *window)).empty(); }))
+        << "cleared at the end, and no caret: no key is awaited";
+    // Keys the ended program ignores, Ctrl+C among them: the window closes only when the
+    // user closes it, with the status the run had.
+    x.type(*window, "x");
+    x.press(*window, "ctrl+c");
+    x.press(*window, "Escape");
+    close_and_expect(run, inactive(run.title()), 0);
 }
 
 // The window carries the project's icon for the title bar and the task list: 48 by 48 pixels,
 // transparent in the corners around the page, opaque and of more than one colour on it.
-TEST_F(Desktop, TheWindowShowsTheProjectsIcon) {
-    for (const Program& program : both_programs) {
-        SCOPED_TRACE(program.name);
-        ScratchDirectory directory;
-        directory.write("mirt.dta", verse_file(program));
-        DesktopRun run(x, program, directory);
-        const std::optional<std::string> window = wait_for_window(x, run.title());
-        ASSERT_TRUE(window) << testing::PrintToString(x.window_titles());
-        // As plain numbers: width, height, then one ARGB value per pixel, row by row.
-        std::istringstream property(x.run(
-            {"xprop", "-id", *window, "-notype", "-f", "_NET_WM_ICON", "32c", "_NET_WM_ICON"}));
-        std::string name;
-        property >> name;
-        ASSERT_EQ(name, "_NET_WM_ICON") << property.str();
-        std::vector<unsigned long> values;
-        for (std::string word; property >> word;) {
-            if (word == "=") continue;
-            values.push_back(std::stoul(word));
-        }
-        ASSERT_GE(values.size(), 2u) << property.str();
-        ASSERT_EQ(values[0], 48u);
-        ASSERT_EQ(values[1], 48u);
-        ASSERT_EQ(values.size(), 2u + 48 * 48);
-        const auto pixel = [&](int column, int row) {
-            return values[2 + static_cast<std::size_t>(row) * 48 +
-                          static_cast<std::size_t>(column)];
-        };
-        EXPECT_EQ(pixel(0, 0) >> 24, 0u) << "the top left corner is transparent";
-        EXPECT_EQ(pixel(47, 47) >> 24, 0u) << "the bottom right corner is transparent";
-        EXPECT_EQ(pixel(12, 24) >> 24, 0xFFu) << "the page is opaque";
-        std::set<unsigned long> colours(values.begin() + 2, values.end());
-        EXPECT_GT(colours.size(), 10u) << "a picture, not a block of one colour";
-        x.press(*window, "Escape");
-        ASSERT_TRUE(wait_for_window(x, inactive(run.title())));
-        close_and_expect(run, inactive(run.title()), 0);
+TEST_P(DesktopPerProgram, TheWindowShowsTheProjectsIcon) {
+    const Program& program = GetParam();
+    ScratchDirectory directory;
+    directory.write("mirt.dta", verse_file(program));
+    DesktopRun run(x, program, directory);
+    const std::optional<std::string> window = wait_for_window(x, run.title());
+    ASSERT_TRUE(window) << testing::PrintToString(x.window_titles());
+    // As plain numbers: width, height, then one ARGB value per pixel, row by row.
+    std::istringstream property(x.run(
+        {"xprop", "-id", *window, "-notype", "-f", "_NET_WM_ICON", "32c", "_NET_WM_ICON"}));
+    std::string name;
+    property >> name;
+    ASSERT_EQ(name, "_NET_WM_ICON") << property.str();
+    std::vector<unsigned long> values;
+    for (std::string word; property >> word;) {
+        if (word == "=") continue;
+        values.push_back(std::stoul(word));
     }
+    ASSERT_GE(values.size(), 2u) << property.str();
+    ASSERT_EQ(values[0], 48u);
+    ASSERT_EQ(values[1], 48u);
+    ASSERT_EQ(values.size(), 2u + 48 * 48);
+    const auto pixel = [&](int column, int row) {
+        return values[2 + static_cast<std::size_t>(row) * 48 +
+                      static_cast<std::size_t>(column)];
+    };
+    EXPECT_EQ(pixel(0, 0) >> 24, 0u) << "the top left corner is transparent";
+    EXPECT_EQ(pixel(47, 47) >> 24, 0u) << "the bottom right corner is transparent";
+    EXPECT_EQ(pixel(12, 24) >> 24, 0xFFu) << "the page is opaque";
+    std::set<unsigned long> colours(values.begin() + 2, values.end());
+    EXPECT_GT(colours.size(), 10u) << "a picture, not a block of one colour";
+    x.press(*window, "Escape");
+    ASSERT_TRUE(wait_for_window(x, inactive(run.title())));
+    close_and_expect(run, inactive(run.title()), 0);
 }
 
 // Keys typed while the program is still drawing its first page wait in the window's queue and
@@ -212,47 +218,47 @@ TEST_F(Desktop, KeysTypedAheadAnswerThePromptsInTheOrderTyped) {
     }
 }
 
-TEST_F(Desktop, CtrlCEndsWith255AndLeavesThePageInTheInactiveWindow) {
-    for (const Program& program : both_programs) {
-        SCOPED_TRACE(program.name);
-        ScratchDirectory directory;
-        directory.write("mirt.dta", verse_file(program));
-        DesktopRun run(x, program, directory);
-        const std::optional<std::string> window = wait_for_window(x, run.title());
-        ASSERT_TRUE(window);
-        std::optional<Page> before;
-        ASSERT_TRUE(poll_until([&] { return (before = page_at_prompt(x, *window)).has_value(); }));
+TEST_P(DesktopPerProgram, CtrlCEndsWith255AndLeavesThePageInTheInactiveWindow) {
+    const Program& program = GetParam();
+    ScratchDirectory directory;
+    directory.write("mirt.dta", verse_file(program));
+    DesktopRun run(x, program, directory);
+    const std::optional<std::string> window = wait_for_window(x, run.title());
+    ASSERT_TRUE(window);
+    std::optional<Page> before;
+    ASSERT_TRUE(poll_until([&] { return (before = page_at_prompt(x, *window)).has_value(); }));
 
-        x.press(*window, "ctrl+c");
-        ASSERT_TRUE(wait_for_window(x, inactive(run.title())));
-        EXPECT_TRUE(poll_until([&] {
-            const std::optional<Page> after = read_page(window_picture(x, *window));
-            return after && after->lines == before->lines && after->prompt == before->prompt &&
-                   !after->caret;
-        })) << "the page stays as it was, without the caret";
-        x.type(*window, "x");
-        close_and_expect(run, inactive(run.title()), 255);
-    }
+    x.press(*window, "ctrl+c");
+    ASSERT_TRUE(wait_for_window(x, inactive(run.title())));
+    EXPECT_TRUE(poll_until([&] {
+        const std::optional<Page> after = read_page(window_picture(x, *window));
+        return after && after->lines == before->lines && after->prompt == before->prompt &&
+               !after->caret;
+    })) << "the page stays as it was, without the caret";
+    x.type(*window, "x");
+    close_and_expect(run, inactive(run.title()), 255);
 }
 
-TEST_F(Desktop, ClosingTheWindowOfARunningProgramEndsItWith255) {
-    for (const Program& program : both_programs) {
-        SCOPED_TRACE(program.name);
-        ScratchDirectory directory;
-        directory.write("mirt.dta", verse_file(program));
-        DesktopRun run(x, program, directory);
-        const std::optional<std::string> window = wait_for_window(x, run.title());
-        ASSERT_TRUE(window);
-        ASSERT_TRUE(poll_until([&] { return page_at_prompt(x, *window).has_value(); }));
-        close_and_expect(run, run.title(), 255);
-        EXPECT_FALSE(x.find_window(inactive(run.title()))) << "no inactive window follows";
-    }
+TEST_P(DesktopPerProgram, ClosingTheWindowOfARunningProgramEndsItWith255) {
+    const Program& program = GetParam();
+    ScratchDirectory directory;
+    directory.write("mirt.dta", verse_file(program));
+    DesktopRun run(x, program, directory);
+    const std::optional<std::string> window = wait_for_window(x, run.title());
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(poll_until([&] { return page_at_prompt(x, *window).has_value(); }));
+    close_and_expect(run, run.title(), 255);
+    EXPECT_FALSE(x.find_window(inactive(run.title()))) << "no inactive window follows";
 }
 
 // A program whose connection to the display is lost has lost its window with it, as if the
 // window had been closed: it ends at once, with 255 while it runs and with the status it
 // already had once it has ended, and says nothing.
-TEST(DesktopLost, ALostDisplayEndsTheProgramAsClosingItsWindowDoes) {
+class DesktopLost : public testing::TestWithParam<Program> {};
+
+INSTANTIATE_TEST_SUITE_P(Programs, DesktopLost, testing::ValuesIn(both_programs), program_name);
+
+TEST_P(DesktopLost, ALostDisplayEndsTheProgramAsClosingItsWindowDoes) {
     enum class Phase { at_a_prompt, inactive_after_escape, inactive_after_ctrl_c };
     const struct {
         const char* label;
@@ -271,27 +277,25 @@ TEST(DesktopLost, ALostDisplayEndsTheProgramAsClosingItsWindowDoes) {
         {"xkill on the window",
          [](XServer& x, const std::string& window) { x.run({"xkill", "-id", window}); }},
     };
-    for (const Program& program : both_programs) {
-        for (const auto& phase : phases) {
-            for (const auto& loss : losses) {
-                SCOPED_TRACE(testing::Message()
-                             << program.name << ", " << phase.label << ", " << loss.label);
-                XServer x;
-                ScratchDirectory directory;
-                directory.write("mirt.dta", verse_file(program));
-                DesktopRun run(x, program, directory);
-                const std::optional<std::string> window = wait_for_window(x, run.title());
-                ASSERT_TRUE(window);
-                ASSERT_TRUE(poll_until([&] { return page_at_prompt(x, *window).has_value(); }));
-                if (phase.phase != Phase::at_a_prompt) {
-                    x.press(*window,
-                            phase.phase == Phase::inactive_after_escape ? "Escape" : "ctrl+c");
-                    ASSERT_TRUE(wait_for_window(x, inactive(run.title())));
-                }
-                loss.lose(x, *window);
-                EXPECT_EQ(run.process().wait_exit(), phase.status);
-                EXPECT_EQ(run.process().error_output(), "");
+    const Program& program = GetParam();
+    for (const auto& phase : phases) {
+        for (const auto& loss : losses) {
+            SCOPED_TRACE(testing::Message() << phase.label << ", " << loss.label);
+            XServer x;
+            ScratchDirectory directory;
+            directory.write("mirt.dta", verse_file(program));
+            DesktopRun run(x, program, directory);
+            const std::optional<std::string> window = wait_for_window(x, run.title());
+            ASSERT_TRUE(window);
+            ASSERT_TRUE(poll_until([&] { return page_at_prompt(x, *window).has_value(); }));
+            if (phase.phase != Phase::at_a_prompt) {
+                x.press(*window,
+                        phase.phase == Phase::inactive_after_escape ? "Escape" : "ctrl+c");
+                ASSERT_TRUE(wait_for_window(x, inactive(run.title())));
             }
+            loss.lose(x, *window);
+            EXPECT_EQ(run.process().wait_exit(), phase.status);
+            EXPECT_EQ(run.process().error_output(), "");
         }
     }
 }
@@ -343,22 +347,20 @@ TEST_F(Desktop, WinmirtsRuntimeErrorIsAMessageBoxAndEndsWithTheErrorNumber) {
 // stands in the first five cells of row 25, and the caret, one cell wide, at the foot of the
 // sixth. The cell's size is measured from the page: the rows' pitch, and how far the lines
 // start from the prompt.
-TEST_F(Desktop, APageShowsItsLinesOnRows1To24AndThePromptAtTheStartOfRow25) {
-    for (const Program& program : both_programs) {
-        SCOPED_TRACE(program.name);
-        ScratchDirectory directory;
-        directory.write("mirt.dta", verse_file(program));
-        DesktopRun run(x, program, directory);
-        const std::optional<std::string> window = wait_for_window(x, run.title());
-        ASSERT_TRUE(window);
-        std::optional<Page> page;
-        ASSERT_TRUE(poll_until([&] { return (page = page_at_prompt(x, *window)).has_value(); }));
-        testing_support::expect_page_in_its_cells(*page, window_picture(x, *window));
+TEST_P(DesktopPerProgram, APageShowsItsLinesOnRows1To24AndThePromptAtTheStartOfRow25) {
+    const Program& program = GetParam();
+    ScratchDirectory directory;
+    directory.write("mirt.dta", verse_file(program));
+    DesktopRun run(x, program, directory);
+    const std::optional<std::string> window = wait_for_window(x, run.title());
+    ASSERT_TRUE(window);
+    std::optional<Page> page;
+    ASSERT_TRUE(poll_until([&] { return (page = page_at_prompt(x, *window)).has_value(); }));
+    testing_support::expect_page_in_its_cells(*page, window_picture(x, *window));
 
-        x.press(*window, "Escape");
-        ASSERT_TRUE(wait_for_window(x, inactive(run.title())));
-        close_and_expect(run, inactive(run.title()), 0);
-    }
+    x.press(*window, "Escape");
+    ASSERT_TRUE(wait_for_window(x, inactive(run.title())));
+    close_and_expect(run, inactive(run.title()), 0);
 }
 
 // A window made smaller than the buffer while the prompt awaits a key scrolls to the prompt at

@@ -22,19 +22,25 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/portable/verse_samples.hpp"
 #include "tests/support/poll_until.hpp"
 #include "tests/support/pty_session.hpp"
 #include "tests/support/scratch_directory.hpp"
+#include "tests/support/terminal_bytes.hpp"
+#include "tests/support/unopenable_verse.hpp"
 
 namespace {
 
+using testing_support::last_sent_is;
 using testing_support::PtyOptions;
 using testing_support::PtySession;
 using testing_support::ScratchDirectory;
 using testing_support::TerminalScreen;
+using testing_support::alt_f4;
+using testing_support::last_colour_code;
+using testing_support::numbered_verse;
 
 constexpr std::string_view escape = "\033";
-constexpr std::string_view alt_f4 = "\033[1;3S";  // what xterm sends
 constexpr std::chrono::milliseconds still_running(150);
 
 // What sets the programs apart in these cases.
@@ -50,28 +56,22 @@ struct Program {
     // A read that fails after the open: the shared reader keeps the lines read so far, winmirt
     // reports a runtime error with the error number as its status.
     bool read_error_report = false;
+    int lines_per_page = 25;
 };
 
 // One line per built program.
 const Program programs[] = {
     {.name = "mirtcolor"},
-    {.name = "mirtc"},
+    {.name = "mirtc", .lines_per_page = 24},
     {.name = "mirtcwin", .window = true},
     {.name = "winmirt",
      .window = true,
      .open_failure = "File not found",
      .key_after_open_failure = false,
      .zero_byte_ends_line = false,
-     .read_error_report = true},
+     .read_error_report = true,
+     .lines_per_page = 24},
 };
-
-// Lines of ten characters with CR LF line ends, which both readers take as lines: the indent is
-// 35 and a page row reads "<35 spaces>verse NNNN".
-std::string numbered_verse(int count) {
-    std::string text;
-    for (int i = 1; i <= count; ++i) text += "verse " + std::to_string(1000 + i) + "\r\n";
-    return text;
-}
 
 const std::string indent_of_ten(35, ' ');
 
@@ -124,17 +124,6 @@ bool next_page(PtySession& session, std::string_view key) {
     });
 }
 
-// The last SGR sequence in a terminal's input.
-std::string last_colour_code(const std::string& output) {
-    std::string last;
-    for (std::size_t at = output.find("\033["); at != std::string::npos;
-         at = output.find("\033[", at + 1)) {
-        const std::size_t end = output.find_first_not_of("0123456789;", at + 2);
-        if (end != std::string::npos && output[end] == 'm') last = output.substr(at, end - at + 1);
-    }
-    return last;
-}
-
 std::optional<int> Hostile::end_run(PtySession& session) const {
     session.send(escape);
     if (program().window) {
@@ -156,7 +145,7 @@ void Hostile::expect_terminal_given_back(const PtySession& session, bool window_
     EXPECT_TRUE(screen.cursor_visible());
     const std::string& output = session.output();
     if (output.find("\033[?7l") != std::string::npos) {
-        EXPECT_GT(output.rfind("\033[?7h"), output.rfind("\033[?7l")) << "auto-wrap back on";
+        EXPECT_TRUE(last_sent_is(output, "\033[?7h", "\033[?7l")) << "auto-wrap back on";
     }
     const std::string colours = last_colour_code(output);
     EXPECT_TRUE(colours.empty() || colours == "\033[0m") << "colours reset last";
@@ -171,19 +160,7 @@ void Hostile::expect_terminal_given_back(const PtySession& session, bool window_
 // Verse files that cannot be read, or are not verse
 
 TEST_P(Hostile, AVerseFileThatCannotBeOpenedIsReportedAndEndsWithStatus1) {
-    struct Case {
-        const char* label;
-        void (*make)(const ScratchDirectory&);
-    };
-    const Case cases[] = {
-        {"missing", [](const ScratchDirectory&) {}},
-        {"a directory named mirt.dta",
-         [](const ScratchDirectory& d) { ::mkdir((d.path() + "/mirt.dta").c_str(), 0755); }},
-        // A link to itself fails to open for every user, root included.
-        {"a symbolic link to itself",
-         [](const ScratchDirectory& d) { ::symlink("mirt.dta", (d.path() + "/mirt.dta").c_str()); }},
-    };
-    for (const Case& c : cases) {
+    for (const testing_support::UnopenableVerse& c : testing_support::unopenable_verse_files()) {
         SCOPED_TRACE(c.label);
         ScratchDirectory directory;
         c.make(directory);
@@ -234,7 +211,7 @@ TEST_P(Hostile, FilesWithoutALineShowPagesOfBlankRows) {
         std::string bytes;
     } cases[] = {
         {"empty", ""},
-        {"Ctrl-Z first", "\032" + numbered_verse(3)},
+        {"Ctrl-Z first", "\032" + numbered_verse(3, "\r\n")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -282,7 +259,7 @@ TEST_P(Hostile, AFifoNamedMirtDtaNeverHoldsTheProgramBeforeItsFirstPage) {
             const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
             writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
             ASSERT_GE(writer, 0);
-            const std::string verse = numbered_verse(150);
+            const std::string verse = numbered_verse(150, "\r\n");
             ASSERT_EQ(::write(writer, verse.data(), verse.size()),
                       static_cast<ssize_t>(verse.size()));
             ::close(reader);
@@ -324,7 +301,7 @@ TEST_P(Hostile, ANamedDisplayThatDoesNotAnswerLeavesTheWindowInTheTerminal) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         ScratchDirectory directory;
-        directory.write("mirt.dta", numbered_verse(3));
+        directory.write("mirt.dta", numbered_verse(3, "\r\n"));
         PtyOptions settings = options(directory);
         settings.environment = c.environment;
         // SDL looks for the session bus while it starts; where none runs, the bus library keeps
@@ -413,7 +390,7 @@ std::optional<long long> bytes_read_by(pid_t pid) {
 
 TEST_P(Hostile, AGigabyteFileIsReadNoFurtherThanTheStoreTakes) {
     ScratchDirectory directory;
-    const std::string path = directory.write("mirt.dta", numbered_verse(150));
+    const std::string path = directory.write("mirt.dta", numbered_verse(150, "\r\n"));
     ASSERT_EQ(::truncate(path.c_str(), 1LL << 30), 0);  // sparse: a gigabyte of zero bytes behind
     PtySession session(options(directory));
     ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
@@ -490,8 +467,8 @@ TEST_P(Hostile, TerminalCommandsInVerseLinesAreShownNotObeyed) {
         EXPECT_EQ(session.output().find(line.substr(1)), std::string::npos)
             << testing::PrintToString(line) << " went out raw";
     }
-    // No answer of the terminal came back as keys: the page stays, the program waits.
-    EXPECT_FALSE(session.wait_exit(still_running).has_value());
+    // The terminal never answered: nothing came back that the program would take as keys.
+    EXPECT_EQ(session.replies(), "");
     EXPECT_EQ(session.screen().dump(), page);
     EXPECT_EQ(end_run(session), 0);
     expect_terminal_given_back(session);
@@ -528,7 +505,7 @@ TEST_P(Hostile, AProgramPathWithTerminalCommandsCommandsNothing) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         ScratchDirectory directory;
-        directory.write("mirt.dta", numbered_verse(98));
+        directory.write("mirt.dta", numbered_verse(98, "\r\n"));
         const std::filesystem::path hostile_directory =
             std::filesystem::path(directory.path()) / c.folder;
         std::filesystem::create_directory(hostile_directory);
@@ -631,7 +608,7 @@ void expect_keys_answered_as_the_program_does(PtySession& session, bool window,
 
 TEST_P(Hostile, EveryCursorAndFunctionKeyAnswersOrIsIgnoredButNeverEndsTheRun) {
     ScratchDirectory directory;
-    directory.write("mirt.dta", numbered_verse(98));
+    directory.write("mirt.dta", numbered_verse(98, "\r\n"));
     PtySession session(options(directory));
     ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
     session.settle();
@@ -641,7 +618,7 @@ TEST_P(Hostile, EveryCursorAndFunctionKeyAnswersOrIsIgnoredButNeverEndsTheRun) {
 
 TEST_P(Hostile, AltCombinationsAnswerOrAreIgnoredButNeverEndTheRun) {
     ScratchDirectory directory;
-    directory.write("mirt.dta", numbered_verse(98));
+    directory.write("mirt.dta", numbered_verse(98, "\r\n"));
     PtySession session(options(directory));
     ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
     session.settle();
@@ -651,7 +628,8 @@ TEST_P(Hostile, AltCombinationsAnswerOrAreIgnoredButNeverEndTheRun) {
 
 TEST_P(Hostile, AThousandKeysTypedAheadAreTakenInTurn) {
     ScratchDirectory directory;
-    directory.write("mirt.dta", numbered_verse(98));
+    // One line that ends in a bell, which rings and shows nothing: the bells count the pages.
+    directory.write("mirt.dta", "ring\a\r\n");
     std::string keys;
     for (int i = 0; i < 999; ++i) keys += "x 7\r"[i % 4];
     keys += escape;
@@ -663,11 +641,18 @@ TEST_P(Hostile, AThousandKeysTypedAheadAreTakenInTurn) {
     session.send(keys);
     if (program().window) {
         // The window holds 64 characters; the others, the Escape among them, are dropped, and
-        // the program waits at the prompt of its last page.
-        ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
-        session.settle();
+        // the program waits at the prompt of its last page: one more key brings one more page.
+        const int pages_per_key = program().lines_per_page;
+        ASSERT_TRUE(session.wait_until([&](const TerminalScreen& screen) {
+            return screen.bells() >= 65 * pages_per_key && shows_prompt(screen);
+        })) << session.screen().bells();
+        session.send("x");
+        ASSERT_TRUE(session.wait_until([&](const TerminalScreen& screen) {
+            return screen.bells() >= 66 * pages_per_key && shows_prompt(screen);
+        })) << session.screen().bells();
         EXPECT_FALSE(is_inactive(session.screen()));
         EXPECT_EQ(end_run(session), 0);
+        EXPECT_EQ(session.screen().bells(), 66 * pages_per_key) << "no page after the Escape";
     } else {
         EXPECT_EQ(session.wait_exit(std::chrono::seconds(30)), 0)
             << "every key answered a page, the Escape ended the run";
@@ -677,7 +662,7 @@ TEST_P(Hostile, AThousandKeysTypedAheadAreTakenInTurn) {
 
 TEST_P(Hostile, ATerminalThatHangsUpMidPageEndsTheRun) {
     ScratchDirectory directory;
-    directory.write("mirt.dta", numbered_verse(98));
+    directory.write("mirt.dta", numbered_verse(98, "\r\n"));
     PtySession session(options(directory));
     ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
     session.send("x");  // the next page is being written when the terminal goes
@@ -702,7 +687,7 @@ TEST_P(Hostile, EndingSignalsGiveTheTerminalBack) {
     for (const int number : ending_signals()) {
         SCOPED_TRACE(testing::Message() << number << " " << strsignal(number));
         ScratchDirectory directory;
-        directory.write("mirt.dta", numbered_verse(98));
+        directory.write("mirt.dta", numbered_verse(98, "\r\n"));
         PtySession session(options(directory));
         ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
         session.signal(number);
@@ -723,9 +708,7 @@ bool terminal_taken(const PtySession& session) {
     const termios modes = session.terminal_modes();
     const std::string& output = session.output();
     return (modes.c_lflag & (ECHO | ICANON | ISIG)) == 0 &&
-           output.rfind("\033[?7l") != std::string::npos &&
-           (output.rfind("\033[?7h") == std::string::npos ||
-            output.rfind("\033[?7h") < output.rfind("\033[?7l"));
+           last_sent_is(output, "\033[?7l", "\033[?7h");
 }
 
 // Every row of the page a verse line, the prompt below them, nothing else on the screen.
@@ -746,7 +729,7 @@ constexpr std::string_view shell_text = "[1]+  Stopped   shell text\r\n$ fg\r\n"
 
 TEST_P(Hostile, StoppedAndContinuedItTakesTheTerminalAgainAndRepaintsThePage) {
     ScratchDirectory directory;
-    directory.write("mirt.dta", numbered_verse(98));
+    directory.write("mirt.dta", numbered_verse(98, "\r\n"));
     PtySession session(options(directory));
     ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
     session.settle();
@@ -766,11 +749,12 @@ TEST_P(Hostile, StoppedAndContinuedItTakesTheTerminalAgainAndRepaintsThePage) {
     expect_terminal_given_back(session);
 }
 
-// Here no shell could continue a stopped program (its process group is orphaned), so the system
-// discards the stop: the run goes on, with the terminal still the program's.
+// Here no shell could continue a stopped program (it runs in a session of its own, its process
+// group orphaned), so the system discards the stop: the run goes on, with the terminal still the
+// program's.
 TEST_P(Hostile, AStopThatNoShellCouldContinueLeavesTheRunGoing) {
     ScratchDirectory directory;
-    directory.write("mirt.dta", numbered_verse(98));
+    directory.write("mirt.dta", numbered_verse(98, "\r\n"));
     PtySession session(options(directory));
     ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
     session.signal(SIGTSTP);
@@ -804,7 +788,7 @@ bool is_stopped(pid_t pid) {
 // stopped by SIGTSTP, brought back with fg.
 TEST_P(Hostile, InAShellItStopsWithTheTerminalGivenBackAndComesBackWithFg) {
     ScratchDirectory directory;
-    directory.write("mirt.dta", numbered_verse(98));
+    directory.write("mirt.dta", numbered_verse(98, "\r\n"));
     PtyOptions shell = options(directory);
     shell.program = "/bin/bash";
     shell.arguments = {"--norc", "--noprofile", "-i"};
@@ -824,10 +808,10 @@ TEST_P(Hostile, InAShellItStopsWithTheTerminalGivenBackAndComesBackWithFg) {
     ASSERT_TRUE(session.wait_for_condition([&] { return is_stopped(job); }));
     ASSERT_TRUE(session.wait_for_text("Stopped")) << session.screen().dump();
     const std::string& output = session.output();
-    EXPECT_GT(output.rfind("\033[?7h"), output.rfind("\033[?7l")) << "auto-wrap back on";
+    EXPECT_TRUE(last_sent_is(output, "\033[?7h", "\033[?7l")) << "auto-wrap back on";
     EXPECT_TRUE(session.screen().cursor_visible());
     if (program().window) {
-        EXPECT_GT(output.rfind("\033[?1049l"), output.rfind("\033[?1049h")) << "own screen";
+        EXPECT_TRUE(last_sent_is(output, "\033[?1049l", "\033[?1049h")) << "own screen";
         EXPECT_EQ(session.screen().title(), "") << "the title the terminal had";
     }
 

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,22 +13,18 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/portable/verse_samples.hpp"
+#include "tests/support/batch_pages.hpp"
 #include "tests/support/pty_session.hpp"
 #include "tests/support/scratch_directory.hpp"
 
 namespace {
 
+using testing_support::numbered_verse;
 using testing_support::PtyOptions;
 using testing_support::PtySession;
 using testing_support::ScratchDirectory;
 using testing_support::TerminalScreen;
-
-// Lines all ten characters wide, so every written line is "<35 spaces>verse NNNN".
-std::string numbered_verse(int count) {
-    std::string text;
-    for (int i = 1; i <= count; ++i) text += "verse " + std::to_string(1000 + i) + "\n";
-    return text;
-}
 
 struct BatchRun {
     std::optional<int> status;
@@ -50,49 +47,13 @@ BatchRun run_batch(const std::string& verse, const std::string& keys) {
     return run;
 }
 
-// The file a run of n pages writes: each page's 24 lines with CR LF, and each prompt in front
-// of the next page's first line; the last prompt ends the file.
-void expect_pages(const std::string& pages, int count) {
-    const std::string line_pattern = std::string(35, ' ') + "verse 1";
-    std::size_t at = 0;
-    for (int page = 0; page < count; ++page) {
-        for (int line = 0; line < 24; ++line) {
-            SCOPED_TRACE(testing::Message() << "page " << page << " line " << line);
-            if (page > 0 && line == 0) {
-                ASSERT_EQ(pages.compare(at, 5, "more?"), 0);
-                at += 5;
-            }
-            ASSERT_EQ(pages.compare(at, line_pattern.size(), line_pattern), 0)
-                << pages.substr(at, 60);
-            at += line_pattern.size() + 3;
-            ASSERT_EQ(pages.compare(at, 2, "\r\n"), 0);
-            at += 2;
-        }
-    }
-    EXPECT_EQ(pages.substr(at), "more?");
-}
-
 TEST(MirtcBatch, WritesOnePageForEveryKeyUpToEscape) {
-    struct Case {
-        const char* label;
-        std::string keys;
-        int pages;
-    };
-    const Case cases[] = {
-        {"Escape at once", "\x1b", 1},
-        {"two keys then Escape", "ab\x1b", 3},
-        {"a two-code key counts once", std::string("\0\x48", 2) + "\x1b", 2},
-        {"0 then 27 ends the run", std::string("\0\x1b", 2) + "x", 1},
-        {"Ctrl+C pages on", "\x03\x1b", 2},
-        {"end of input ends the run", "xy", 3},
-        {"no keys at all", "", 1},
-    };
     const std::string verse = numbered_verse(98);
-    for (const Case& c : cases) {
+    for (const testing_support::BatchKeys& c : testing_support::batch_key_cases()) {
         SCOPED_TRACE(c.label);
         const BatchRun run = run_batch(verse, c.keys);
         EXPECT_EQ(run.status, 0);
-        expect_pages(run.pages, c.pages);
+        testing_support::expect_batch_pages(run.pages, c.pages);
     }
 }
 
@@ -239,6 +200,21 @@ TEST(MirtcOutput, AFailedWriteIsReportedAtTheEndAndABrokenPipeIsNot) {
         }
         EXPECT_EQ(shown, c.message.empty() ? "" : c.message + "\n") << session.screen().dump();
     }
+}
+
+// Pages redirected into a file under a file-size limit, as a shell's ulimit sets it: the first
+// page passes the limit and the signal that brings ends the run, with the terminal put back.
+TEST(MirtcOutput, AFileSizeLimitEndsTheRunByItsSignalWithTheTerminalGivenBack) {
+    ScratchDirectory directory;
+    directory.write("mirt.dta", numbered_verse(98));
+    PtyOptions options = terminal_run(directory);
+    options.arguments = {"-c", "ulimit -f 1; exec \"$0\" > pages.txt", options.program};
+    options.program = "/bin/sh";
+    PtySession session(options);
+    EXPECT_EQ(session.wait_exit(), 128 + SIGXFSZ);
+    EXPECT_TRUE(testing_support::modes_given_back(session));
+    EXPECT_TRUE(testing_support::last_sent_is(session.output(), "\x1b[?7h", "\x1b[?7l"))
+        << "auto-wrap back on";
 }
 
 }  // namespace

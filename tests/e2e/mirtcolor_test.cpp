@@ -8,8 +8,11 @@
 #include <set>
 #include <string>
 
+#include "tests/portable/verse_samples.hpp"
 #include "tests/support/pty_session.hpp"
 #include "tests/support/scratch_directory.hpp"
+#include "tests/support/terminal_bytes.hpp"
+#include "tests/support/unopenable_verse.hpp"
 
 namespace {
 
@@ -18,13 +21,8 @@ using testing_support::PtySession;
 using testing_support::Rgb;
 using testing_support::ScratchDirectory;
 using testing_support::TerminalScreen;
-
-// 98 distinct lines, ten characters wide: pages differ and the indent is 35.
-std::string many_lines() {
-    std::string text;
-    for (int i = 1; i <= 98; ++i) text += "verse " + std::to_string(1000 + i) + "\n";
-    return text;
-}
+using testing_support::last_colour_code;
+using testing_support::numbered_verse;
 
 PtyOptions options_in(const ScratchDirectory& directory,
                       std::vector<std::pair<std::string, std::string>> environment = {}) {
@@ -83,26 +81,11 @@ std::string expect_page(const TerminalScreen& screen) {
     return page;
 }
 
-// The last SGR sequence in a terminal's input.
-std::string last_colour_code(const std::string& output) {
-    std::string last;
-    for (std::size_t at = output.find("\x1b["); at != std::string::npos;
-         at = output.find("\x1b[", at + 1)) {
-        std::size_t end = at + 2;
-        while (end < output.size() &&
-               (std::isdigit(static_cast<unsigned char>(output[end])) || output[end] == ';')) {
-            ++end;
-        }
-        if (end < output.size() && output[end] == 'm') last = output.substr(at, end - at + 1);
-    }
-    return last;
-}
-
 TEST(Mirtcolor, ShowsColouredPagesUntilEscapeAndEndsOnACleanScreen) {
     for (const char* colour_term : {"", "truecolor"}) {
         SCOPED_TRACE(std::string("COLORTERM=") + colour_term);
         ScratchDirectory directory;
-        directory.write("mirt.dta", many_lines());
+        directory.write("mirt.dta", numbered_verse(98));
         PtySession session(options_in(directory, {{"COLORTERM", colour_term}}));
         ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
         std::set<std::string> pages{expect_page(session.screen())};
@@ -144,7 +127,7 @@ TEST(Mirtcolor, ShowsColouredPagesUntilEscapeAndEndsOnACleanScreen) {
 
 TEST(Mirtcolor, AFunctionKeyWhoseSecondCodeIsNotEscapePagesOn) {
     ScratchDirectory directory;
-    directory.write("mirt.dta", many_lines());
+    directory.write("mirt.dta", numbered_verse(98));
     PtySession session(options_in(directory));
     ASSERT_TRUE(session.wait_until(shows_prompt));
     for (const char* key : {"\x1bOP", "\x1b[15~", "\x1b[1;5D", "\x1bx"}) {
@@ -155,25 +138,18 @@ TEST(Mirtcolor, AFunctionKeyWhoseSecondCodeIsNotEscapePagesOn) {
             return session.output().size() > before && shows_prompt(screen);
         }));
     }
-    EXPECT_FALSE(session.wait_exit(std::chrono::milliseconds(200)).has_value());
+    // The run goes on: one more key brings one more page, and Escape ends it.
+    const std::size_t before = session.output().size();
+    session.send("x");
+    ASSERT_TRUE(session.wait_until([&](const TerminalScreen& screen) {
+        return session.output().size() > before && shows_prompt(screen);
+    }));
     session.send("\x1b");
     EXPECT_EQ(session.wait_exit(), 0);
 }
 
 TEST(Mirtcolor, AVerseFileThatCannotBeOpenedIsReportedWhereTheCursorStands) {
-    struct Case {
-        const char* label;
-        void (*make)(const ScratchDirectory&);
-    };
-    const Case cases[] = {
-        {"missing", [](const ScratchDirectory&) {}},
-        {"a directory",
-         [](const ScratchDirectory& d) { ::mkdir((d.path() + "/mirt.dta").c_str(), 0755); }},
-        // A link to itself fails to open for every user, root included.
-        {"a symbolic link to itself",
-         [](const ScratchDirectory& d) { ::symlink("mirt.dta", (d.path() + "/mirt.dta").c_str()); }},
-    };
-    for (const Case& c : cases) {
+    for (const testing_support::UnopenableVerse& c : testing_support::unopenable_verse_files()) {
         SCOPED_TRACE(c.label);
         ScratchDirectory directory;
         c.make(directory);
@@ -196,7 +172,7 @@ TEST(Mirtcolor, SignalsLeaveTheTerminalAsItWas) {
     for (const int signal_number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
         SCOPED_TRACE(strsignal(signal_number));
         ScratchDirectory directory;
-        directory.write("mirt.dta", many_lines());
+        directory.write("mirt.dta", numbered_verse(98));
         PtySession session(options_in(directory));
         ASSERT_TRUE(session.wait_until(shows_prompt));
         session.signal(signal_number);
@@ -208,7 +184,8 @@ TEST(Mirtcolor, SignalsLeaveTheTerminalAsItWas) {
         EXPECT_EQ(now.c_oflag, before.c_oflag);
         EXPECT_TRUE(session.screen().cursor_visible());
         const std::string& output = session.output();
-        EXPECT_GT(output.rfind("\x1b[?7h"), output.rfind("\x1b[?7l")) << "auto-wrap back on";
+        EXPECT_TRUE(testing_support::last_sent_is(output, "\x1b[?7h", "\x1b[?7l"))
+            << "auto-wrap back on";
         EXPECT_EQ(last_colour_code(output), "\x1b[0m") << "colours reset last";
     }
 }

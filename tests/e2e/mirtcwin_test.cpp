@@ -1,13 +1,10 @@
 // mirtcwin as a user meets it in a terminal without a desktop: the terminal stands in for the
 // text window, with the window's title, its pages, its keys and its inactive end.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -15,10 +12,13 @@
 #include <utility>
 #include <vector>
 
+#include "tests/portable/verse_samples.hpp"
 #include "tests/support/child_process.hpp"
 #include "tests/support/poll_until.hpp"
 #include "tests/support/pty_session.hpp"
 #include "tests/support/scratch_directory.hpp"
+#include "tests/support/terminal_bytes.hpp"
+#include "tests/support/unopenable_verse.hpp"
 
 namespace {
 
@@ -27,18 +27,11 @@ using testing_support::PtySession;
 using testing_support::Rgb;
 using testing_support::ScratchDirectory;
 using testing_support::TerminalScreen;
+using testing_support::alt_f4;
+using testing_support::numbered_verse;
 
 constexpr std::string_view escape = "\x1b";
 constexpr std::string_view ctrl_c = "\x03";
-// What xterm sends for Alt+F4.
-constexpr std::string_view alt_f4 = "\x1b[1;3S";
-
-// 98 distinct lines of 10 characters: pages differ, and the indentation is 35.
-std::string many_lines() {
-    std::string text;
-    for (int i = 1; i <= 98; ++i) text += "verse " + std::to_string(1000 + i) + "\n";
-    return text;
-}
 
 // One stored line: every row of every page is that line. It ends in a bell, which the window
 // rings and does not show, so every page rings once a row and the bells count the pages drawn.
@@ -101,7 +94,8 @@ void expect_terminal_given_back(const PtySession& session) {
     EXPECT_EQ(screen.title(), "") << "the title the terminal had";
     EXPECT_TRUE(screen.cursor_visible());
     const std::string& output = session.output();
-    EXPECT_GT(output.rfind("\x1b[?7h"), output.rfind("\x1b[?7l")) << "auto-wrap back on";
+    EXPECT_TRUE(testing_support::last_sent_is(output, "\x1b[?7h", "\x1b[?7l"))
+        << "auto-wrap back on";
     for (int row = 0; row < screen.rows(); ++row) {
         EXPECT_EQ(screen.row_text(row), "") << "row " << row << ": the window is gone";
     }
@@ -109,7 +103,7 @@ void expect_terminal_given_back(const PtySession& session) {
 
 TEST(Mirtcwin, ShowsPagesInTheWindowUntilEscapeThenStaysInactiveUntilClosed) {
     ScratchDirectory directory;
-    directory.write("mirt.dta", many_lines());
+    directory.write("mirt.dta", numbered_verse(98));
     PtySession session(options_in(directory));
     ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
     EXPECT_EQ(session.screen().title(), program_path());
@@ -157,7 +151,7 @@ TEST(Mirtcwin, ShowsPagesInTheWindowUntilEscapeThenStaysInactiveUntilClosed) {
 
 TEST(Mirtcwin, CtrlCEndsTheRunWith255AndLeavesTheWindowInactiveUntilClosed) {
     ScratchDirectory directory;
-    directory.write("mirt.dta", many_lines());
+    directory.write("mirt.dta", numbered_verse(98));
     PtySession session(options_in(directory));
     ASSERT_TRUE(session.wait_until(shows_prompt));
     session.settle();
@@ -186,16 +180,7 @@ TEST(Mirtcwin, CtrlCEndsTheRunWith255AndLeavesTheWindowInactiveUntilClosed) {
 }
 
 TEST(Mirtcwin, AVerseFileThatCannotBeOpenedIsReportedInTheWindow) {
-    struct Case {
-        const char* label;
-        void (*make)(const ScratchDirectory&);
-    };
-    const Case cases[] = {
-        {"missing", [](const ScratchDirectory&) {}},
-        {"a directory",
-         [](const ScratchDirectory& d) { ::mkdir((d.path() + "/mirt.dta").c_str(), 0755); }},
-    };
-    for (const Case& c : cases) {
+    for (const testing_support::UnopenableVerse& c : testing_support::unopenable_verse_files()) {
         SCOPED_TRACE(c.label);
         ScratchDirectory directory;
         c.make(directory);
@@ -234,7 +219,7 @@ TEST(Mirtcwin, AHangUpClosesTheWindow) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         ScratchDirectory directory;
-        directory.write("mirt.dta", many_lines());
+        directory.write("mirt.dta", numbered_verse(98));
         PtySession session(options_in(directory));
         ASSERT_TRUE(session.wait_until(shows_prompt));
         if (!c.before.empty()) {
@@ -248,7 +233,7 @@ TEST(Mirtcwin, AHangUpClosesTheWindow) {
 
 TEST(Mirtcwin, AlsoASignalGivesTheTerminalBack) {
     ScratchDirectory directory;
-    directory.write("mirt.dta", many_lines());
+    directory.write("mirt.dta", numbered_verse(98));
     PtySession session(options_in(directory));
     ASSERT_TRUE(session.wait_until(shows_prompt));
     session.signal(SIGTERM);
@@ -352,42 +337,14 @@ TEST(Mirtcwin, AResizedTerminalShowsTheWindowAtItsNewSizeWhileAKeyIsAwaited) {
         << session.screen().dump();
 }
 
-struct Finished {
-    int status = -1;
-    std::string error_output;
-};
-
-// Runs the program in a session of its own with /dev/null for its standard input and output:
-// no terminal at all, and no desktop either.
-Finished run_without_terminal(const ScratchDirectory& directory) {
-    std::array<int, 2> error_pipe{};
-    if (::pipe(error_pipe.data()) != 0) return {};
-    const std::string program = testing_support::build_path("mirtcwin");
-    char* const arguments[] = {const_cast<char*>(program.c_str()), nullptr};
-    char* const environment[] = {nullptr};
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::setsid();
-        const int nothing = ::open("/dev/null", O_RDWR);
-        ::dup2(nothing, STDIN_FILENO);
-        ::dup2(nothing, STDOUT_FILENO);
-        ::dup2(error_pipe[1], STDERR_FILENO);
-        if (::chdir(directory.path().c_str()) == 0)
-            ::execve(program.c_str(), arguments, environment);
-        ::_exit(127);
-    }
-    ::close(error_pipe[1]);
-    Finished finished;
-    std::array<char, 256> buffer;
-    ssize_t count = 0;
-    while ((count = ::read(error_pipe[0], buffer.data(), buffer.size())) > 0) {
-        finished.error_output.append(buffer.data(), static_cast<std::size_t>(count));
-    }
-    ::close(error_pipe[0]);
-    int wait_status = 0;
-    ::waitpid(child, &wait_status, 0);
-    finished.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
-    return finished;
+// Runs the program as a desktop would start it with no display: in a session of its own, with
+// no terminal at all.
+testing_support::ChildOptions without_terminal_or_display(const ScratchDirectory& directory) {
+    testing_support::ChildOptions options;
+    options.command = {testing_support::build_path("mirtcwin")};
+    options.working_directory = directory.path();
+    options.environment = {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}};
+    return options;
 }
 
 // A desktop module left beside the program by another build (here one whose entry points end
@@ -395,7 +352,7 @@ Finished run_without_terminal(const ScratchDirectory& directory) {
 // its window in the terminal.
 TEST(Mirtcwin, ADesktopModuleBuiltForAnotherLayoutIsNeverEntered) {
     ScratchDirectory directory;
-    directory.write("mirt.dta", many_lines());
+    directory.write("mirt.dta", numbered_verse(98));
     const std::filesystem::path root(directory.path());
     std::filesystem::create_directories(root / "bin");
     std::filesystem::create_directories(root / "lib" / "mirt");
@@ -427,10 +384,10 @@ TEST(Mirtcwin, ADesktopModuleBuiltForAnotherLayoutIsNeverEntered) {
 
 TEST(Mirtcwin, WithoutADisplayOrATerminalItSaysSoAndEndsWithStatus1) {
     ScratchDirectory directory;
-    directory.write("mirt.dta", many_lines());
-    const Finished finished = run_without_terminal(directory);
-    EXPECT_EQ(finished.status, 1);
-    EXPECT_EQ(finished.error_output, "mirtcwin: no display and no terminal for the text window\n");
+    directory.write("mirt.dta", numbered_verse(98));
+    testing_support::ChildProcess run(without_terminal_or_display(directory));
+    EXPECT_EQ(run.wait_exit(), 1);
+    EXPECT_EQ(run.error_output(), "mirtcwin: no display and no terminal for the text window\n");
 }
 
 // The message names the program by its file's own name, whatever name it was started under:
@@ -442,7 +399,7 @@ TEST(TextWindowPrograms, WithoutADisplayOrATerminalTheMessageNamesTheProgramClea
             SCOPED_TRACE(testing::Message()
                          << program << " started as " << testing::PrintToString(given));
             ScratchDirectory directory;
-            directory.write("mirt.dta", many_lines());
+            directory.write("mirt.dta", numbered_verse(98));
             testing_support::ChildOptions options;
             options.command = {"/bin/bash", "-c", "exec -a \"$1\" \"$0\"",
                                testing_support::build_path(program), given};

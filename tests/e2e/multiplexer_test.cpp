@@ -5,12 +5,14 @@
 
 #include <string>
 
+#include "tests/portable/verse_samples.hpp"
 #include "tests/support/multiplexer.hpp"
 #include "tests/support/pty_session.hpp"
 #include "tests/support/scratch_directory.hpp"
 
 namespace {
 
+using testing_support::numbered_verse;
 using testing_support::Multiplexer;
 using testing_support::MultiplexerRun;
 using testing_support::PtyOptions;
@@ -18,13 +20,6 @@ using testing_support::PtySession;
 using testing_support::ScratchDirectory;
 using testing_support::TerminalCell;
 using testing_support::TerminalScreen;
-
-// 98 distinct lines, ten characters wide: pages differ and the indent is 35.
-std::string many_lines() {
-    std::string text;
-    for (int i = 1; i <= 98; ++i) text += "verse " + std::to_string(1000 + i) + "\n";
-    return text;
-}
 
 PtyOptions program_in(const char* program, const ScratchDirectory& directory) {
     PtyOptions options;
@@ -66,7 +61,7 @@ class InMultiplexer : public testing::TestWithParam<Multiplexer> {};
 // colours, not a black screen.
 TEST_P(InMultiplexer, MirtcolorPagesAreColouredToTheEdgesAndTheEndIsTheUsersScreen) {
     ScratchDirectory directory;
-    directory.write("mirt.dta", many_lines());
+    directory.write("mirt.dta", numbered_verse(98));
     MultiplexerRun run(GetParam(), program_in("mirtcolor", directory));
     PtySession& terminal = run.terminal();
     for (const char* key : {"", "x", " "}) {
@@ -95,7 +90,7 @@ TEST_P(InMultiplexer, MirtcolorPagesAreColouredToTheEdgesAndTheEndIsTheUsersScre
 // mirtc sets no colours, so its pages are in the terminal's own.
 TEST_P(InMultiplexer, MirtcPagesAreInTheTerminalsOwnColours) {
     ScratchDirectory directory;
-    directory.write("mirt.dta", many_lines());
+    directory.write("mirt.dta", numbered_verse(98));
     MultiplexerRun run(GetParam(), program_in("mirtc", directory));
     PtySession& terminal = run.terminal();
     ASSERT_TRUE(terminal.wait_until(shows_prompt)) << terminal.screen().dump();

@@ -8,12 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "tests/portable/verse_samples.hpp"
+#include "tests/support/batch_pages.hpp"
 #include "tests/support/pty_session.hpp"
 #include "tests/support/scratch_directory.hpp"
 
 namespace {
 
 using namespace std::chrono_literals;
+using testing_support::BatchKeys;
+using testing_support::expect_batch_pages;
+using testing_support::numbered_verse;
 using testing_support::PtyOptions;
 using testing_support::PtySession;
 using testing_support::Rgb;
@@ -24,13 +29,6 @@ using testing_support::TerminalScreen;
 constexpr auto start_wait = 60s;
 constexpr auto wait = 20s;
 
-// Lines all ten characters wide: every written line is "<35 spaces>verse NNNN".
-std::string numbered_verse() {
-    std::string text;
-    for (int i = 1; i <= 98; ++i) text += "verse " + std::to_string(1000 + i) + "\r\n";
-    return text;
-}
-
 PtyOptions wine_run(const ScratchDirectory& directory, const std::string& program) {
     PtyOptions options;
     options.program = MIRT_WINE_RUN;
@@ -38,6 +36,16 @@ PtyOptions wine_run(const ScratchDirectory& directory, const std::string& progra
                          std::string(MIRT_WINDOWS_BUILD_DIR) + "/" + program + "/" + program +
                              ".exe"};
     options.working_directory = directory.path();
+    return options;
+}
+
+// Keys piped into standard input, the pages to pages.txt.
+PtyOptions batch_run(const ScratchDirectory& directory, PtyOptions options,
+                     const std::string& keys) {
+    options.stdin_from_pipe = true;
+    options.stdin_bytes = keys;
+    options.stdout_to_file = true;
+    options.stdout_path = directory.path() + "/pages.txt";
     return options;
 }
 
@@ -130,7 +138,7 @@ const std::vector<TypedKey> keys_that_page_on = {
 
 TEST(WineMirtcolor, ColouredPagesAnswerEveryKeyUntilEscape) {
     ScratchDirectory directory;
-    directory.write("mirt.dta", numbered_verse());
+    directory.write("mirt.dta", numbered_verse(98, "\r\n"));
     PtySession session(wine_run(directory, "mirtcolor"));
     ASSERT_TRUE(session.wait_until(shows_prompt, start_wait)) << session.screen().dump();
     session.settle();
@@ -154,27 +162,6 @@ TEST(WineMirtcolor, ColouredPagesAnswerEveryKeyUntilEscape) {
     EXPECT_EQ(session.screen().cell(40, 12).foreground, TerminalScreen::pc_colour(7));
 }
 
-// The file a run of n pages writes: each page's 24 lines with CR LF, and each prompt in front of
-// the next page's first line; the last prompt ends the file.
-void expect_pages(const std::string& pages, int count) {
-    const std::string line = std::string(35, ' ') + "verse 1";
-    std::size_t at = 0;
-    for (int page = 0; page < count; ++page) {
-        for (int row = 0; row < 24; ++row) {
-            SCOPED_TRACE(testing::Message() << "page " << page << " line " << row);
-            if (page > 0 && row == 0) {
-                ASSERT_EQ(pages.compare(at, 5, "more?"), 0) << pages.substr(at, 60);
-                at += 5;
-            }
-            ASSERT_EQ(pages.compare(at, line.size(), line), 0) << pages.substr(at, 60);
-            at += line.size() + 3;
-            ASSERT_EQ(pages.compare(at, 2, "\r\n"), 0);
-            at += 2;
-        }
-    }
-    EXPECT_EQ(pages.substr(at), "more?");
-}
-
 std::size_t count_of(const std::string& text, const std::string& part) {
     std::size_t count = 0;
     for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
@@ -187,7 +174,7 @@ std::size_t count_of(const std::string& text, const std::string& part) {
 // one more page, so a key read twice (or a Ctrl+C seen both as a key and as a signal) shows.
 TEST(WineMirtc, EveryKeyTypedOnTheConsoleShowsExactlyOnePage) {
     ScratchDirectory directory;
-    directory.write("mirt.dta", numbered_verse());
+    directory.write("mirt.dta", numbered_verse(98, "\r\n"));
     PtyOptions options = wine_run(directory, "mirtc");
     options.stdout_to_file = true;
     options.stdout_path = directory.path() + "/pages.txt";
@@ -214,37 +201,35 @@ TEST(WineMirtc, EveryKeyTypedOnTheConsoleShowsExactlyOnePage) {
     }
     session.send("\x1b");
     ASSERT_EQ(session.wait_exit(wait), 0);
-    expect_pages(directory.read("pages.txt"), static_cast<int>(typed) + 1);
+    expect_batch_pages(directory.read("pages.txt"), static_cast<int>(typed) + 1);
 }
 
 TEST(WineMirtc, BatchWritesOnePageForEveryKeyUpToEscape) {
-    struct Case {
-        const char* label;
-        std::string keys;
-        int pages;
-    };
-    const Case cases[] = {
-        {"Escape at once", "\x1b", 1},
-        {"two keys then Escape", "ab\x1b", 3},
-        {"a two-code key counts once", std::string("\0\x48", 2) + "\x1b", 2},
-        {"0 then 27 ends the run", std::string("\0\x1b", 2) + "x", 1},
-        {"Ctrl+C pages on", "\x03\x1b", 2},
-        {"end of input ends the run", "xy", 3},
-        {"no keys at all", "", 1},
-    };
-    for (const Case& c : cases) {
+    for (const BatchKeys& c : testing_support::batch_key_cases()) {
         SCOPED_TRACE(c.label);
         ScratchDirectory directory;
-        directory.write("mirt.dta", numbered_verse());
-        PtyOptions options = wine_run(directory, "mirtc");
-        options.stdin_from_pipe = true;
-        options.stdin_bytes = c.keys;
-        options.stdout_to_file = true;
-        options.stdout_path = directory.path() + "/pages.txt";
-        PtySession session(options);
+        directory.write("mirt.dta", numbered_verse(98, "\r\n"));
+        PtySession session(batch_run(directory, wine_run(directory, "mirtc"), c.keys));
         EXPECT_EQ(session.wait_exit(start_wait), 0);
-        expect_pages(directory.read("pages.txt"), c.pages);
+        expect_batch_pages(directory.read("pages.txt"), c.pages);
     }
+}
+
+// With the keys piped in and the pages in a file, the console is still there (CONOUT$): every
+// page's clear acts on it, so what stood on the terminal before the program is gone, and the
+// cursor is home.
+TEST(WineMirtc, TheClearsOfABatchRunActOnTheConsole) {
+    ScratchDirectory directory;
+    directory.write("mirt.dta", numbered_verse(98, "\r\n"));
+    PtyOptions options = wine_run(directory, "mirtc");
+    options.arguments.insert(options.arguments.begin(),
+                             {"-c", "printf 'before the program\\n' >&2; exec \"$0\" \"$@\"",
+                              options.program});
+    options.program = "/bin/sh";
+    PtySession session(batch_run(directory, options, "a\x1b"));
+    EXPECT_EQ(session.wait_exit(start_wait), 0);
+    expect_batch_pages(directory.read("pages.txt"), 2);
+    expect_blank_screen_at_home(session.screen(), false);
 }
 
 // The operand reaches the program whole through the wide command line, whatever characters the
@@ -252,22 +237,18 @@ TEST(WineMirtc, BatchWritesOnePageForEveryKeyUpToEscape) {
 TEST(WineMirtc, AVerseFileNamedInAnyCharactersIsRead) {
     ScratchDirectory directory;
     const std::string name = "vers \xc3\xa9t\xc3\xa9 \xe2\x82\xac \xe4\xb8\xad.dta";
-    directory.write(name, numbered_verse());
+    directory.write(name, numbered_verse(98, "\r\n"));
     PtyOptions options = wine_run(directory, "mirtc");
     options.arguments.push_back(name);
     options.environment = {{"LC_ALL", "C.UTF-8"}};
-    options.stdin_from_pipe = true;
-    options.stdin_bytes = "a\x1b";
-    options.stdout_to_file = true;
-    options.stdout_path = directory.path() + "/pages.txt";
-    PtySession session(options);
+    PtySession session(batch_run(directory, options, "a\x1b"));
     EXPECT_EQ(session.wait_exit(start_wait), 0);
-    expect_pages(directory.read("pages.txt"), 2);
+    expect_batch_pages(directory.read("pages.txt"), 2);
 }
 
 TEST(WineMirtc, PagesFillTheConsoleInItsOwnColours) {
     ScratchDirectory directory;
-    directory.write("mirt.dta", numbered_verse());
+    directory.write("mirt.dta", numbered_verse(98, "\r\n"));
     PtySession session(wine_run(directory, "mirtc"));
     ASSERT_TRUE(session.wait_until(shows_prompt, start_wait)) << session.screen().dump();
     for (const char* key : {"\x1b[B", "\x03"}) {

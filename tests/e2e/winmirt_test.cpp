@@ -8,8 +8,10 @@
 #include <string>
 #include <string_view>
 
+#include "tests/portable/verse_samples.hpp"
 #include "tests/support/pty_session.hpp"
 #include "tests/support/scratch_directory.hpp"
+#include "tests/support/terminal_bytes.hpp"
 
 namespace {
 
@@ -17,8 +19,9 @@ using testing_support::PtyOptions;
 using testing_support::PtySession;
 using testing_support::ScratchDirectory;
 using testing_support::TerminalScreen;
+using testing_support::alt_f4;
+using testing_support::numbered_verse;
 
-constexpr std::string_view alt_f4 = "\x1b[1;3S";
 // One stored line that ends in a bell, which the window rings and does not show: every page
 // rings once a row, so the bells count the pages drawn.
 constexpr std::string_view ringing_line = "only\a\r\n";
@@ -46,16 +49,9 @@ bool shows_prompt(const TerminalScreen& screen) {
            screen.cursor_column() == 5;
 }
 
-// 100 distinct lines of 10 characters with CR LF line ends: the indent is 35.
-std::string hundred_lines() {
-    std::string text;
-    for (int i = 1; i <= 100; ++i) text += "verse " + std::to_string(1000 + i) + "\r\n";
-    return text;
-}
-
 TEST(Winmirt, ShowsPagesOf24RowsAndEndsInAnEmptyInactiveWindow) {
     ScratchDirectory directory;
-    directory.write("mirt.dta", hundred_lines());
+    directory.write("mirt.dta", numbered_verse(100, "\r\n"));
     PtySession session(options_in(directory));
     ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
     EXPECT_EQ(session.screen().title(), program_path());
@@ -164,7 +160,7 @@ TEST(Winmirt, AReadErrorAfterTheOpenEndsThroughTheRuntimeErrorReport) {
 
 TEST(Winmirt, CtrlCEndsWith255AndLeavesThePageInTheInactiveWindow) {
     ScratchDirectory directory;
-    directory.write("mirt.dta", hundred_lines());
+    directory.write("mirt.dta", numbered_verse(100, "\r\n"));
     PtySession session(options_in(directory));
     ASSERT_TRUE(session.wait_until(shows_prompt));
     session.send("\x03");

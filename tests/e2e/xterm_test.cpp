@@ -1,5 +1,6 @@
 // The PC programs in xterm, on an X server of the test's own, in an ASCII locale (LANG=C):
-// xterm is then an 8-bit terminal, to which the bytes 0x80-0x9F are commands.
+// xterm is then an 8-bit terminal, to which the bytes 0x80-0x9F are commands; and in a UTF-8
+// locale, with verse written in UTF-8.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -66,6 +67,33 @@ TEST(Xterm, MirtcShowsTheTerminalsOwnColours) {
     }
     xterm.press("Escape");
     EXPECT_EQ(xterm.wait_exit(), 0);
+}
+
+// A verse file named on the command line and written in UTF-8, in xterm in a UTF-8 locale: its
+// accents arrive as characters of code page 437 and show as they were written; the dash and the
+// quotes, which code page 437 lacks, are '?'. Both programs, from the same file.
+TEST(Xterm, AUtf8VerseFileNamedOnTheCommandLineShowsItsAccents) {
+    XServer x;
+    ScratchDirectory directory;
+    directory.write("poems.txt", "Caf\u00e9 \u2014 \u201cna\u00efve\u201d\n");
+    for (const char* program : {"mirtcolor", "mirtc"}) {
+        SCOPED_TRACE(program);
+        PtyOptions options;
+        options.program = testing_support::build_path(program);
+        options.arguments = {"poems.txt"};
+        options.working_directory = directory.path();
+        options.environment = {{"LANG", "C.UTF-8"}};
+        XtermRun xterm(x, options);
+        // 14 characters: the indent is (80 - 14) / 2 = 33.
+        const std::string line = std::string(33, ' ') + "Caf\u00e9 ? ?na\u00efve?";
+        std::string shown;
+        EXPECT_TRUE(xterm.wait_until([&](const TerminalScreen& screen) {
+            shown = screen.dump();
+            return screen.row_text(0) == line && screen.row_text(24).starts_with("more?");
+        })) << shown;
+        xterm.press("Escape");
+        EXPECT_EQ(xterm.wait_exit(), 0);
+    }
 }
 
 }  // namespace

@@ -153,15 +153,24 @@ ChildProcess::ChildProcess(const ChildOptions& options) {
         fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
     }
 
-    // The failure pipe closes without a word when exec succeeds.
+    // The failure pipe closes without a word when exec succeeds. A child that neither runs the
+    // program nor fails to (its working directory hanging) counts as not started.
     int child_error = 0;
     ssize_t count = 0;
-    while ((count = read(exec_failure[0], &child_error, sizeof child_error)) < 0 &&
-           errno == EINTR) {
+    pollfd started = {exec_failure[0], POLLIN, 0};
+    while (poll(&started, 1, static_cast<int>(default_wait.count())) < 0 && errno == EINTR) {
+    }
+    if ((started.revents & (POLLIN | POLLHUP)) == 0) {
+        child_error = ETIMEDOUT;
+        count = 1;
+    } else {
+        while ((count = read(exec_failure[0], &child_error, sizeof child_error)) < 0 &&
+               errno == EINTR) {
+        }
     }
     close_descriptor(exec_failure[0]);
     if (count > 0) {
-        wait_exit();
+        kill_and_reap(child_);
         close_descriptor(output_pipe_);
         close_descriptor(error_pipe_);
         throw std::runtime_error("cannot run " + options.command.front() + ": " +
@@ -170,12 +179,7 @@ ChildProcess::ChildProcess(const ChildOptions& options) {
 }
 
 ChildProcess::~ChildProcess() {
-    if (!reaped()) {
-        kill_group(SIGKILL);
-        int status = 0;
-        while (waitpid(child_, &status, 0) < 0 && errno == EINTR) {
-        }
-    }
+    if (!reaped()) kill_and_reap(child_);
     close_descriptor(output_pipe_);
     close_descriptor(error_pipe_);
 }
@@ -197,7 +201,8 @@ int ChildProcess::stop() {
     kill_group(SIGTERM);
     if (const std::optional<int> status = wait_exit()) return *status;
     kill_group(SIGKILL);
-    return *wait_exit(std::chrono::hours(1));
+    // A killed process ends at once, unless the kernel holds it in a wait nothing interrupts.
+    return wait_exit().value_or(128 + SIGKILL);
 }
 
 bool ChildProcess::reaped() {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace testing_support {
 
@@ -53,6 +54,17 @@ void reset_signals_for_exec() {
 int exit_status(int wait_status) {
     if (WIFSIGNALED(wait_status)) return 128 + WTERMSIG(wait_status);
     return WEXITSTATUS(wait_status);
+}
+
+void kill_and_reap(pid_t child) {
+    ::kill(-child, SIGKILL);  // the program and whatever it started
+    ::kill(child, SIGKILL);   // in case it had not made its own process group yet
+    for (int tries = 0; tries < 500; ++tries) {
+        int status = 0;
+        const pid_t reaped = ::waitpid(child, &status, WNOHANG);
+        if (reaped == child || (reaped < 0 && errno != EINTR)) return;
+        ::usleep(10'000);
+    }
 }
 
 }  // namespace testing_support

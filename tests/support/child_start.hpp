@@ -2,6 +2,8 @@
 // takes, the signal settings it must not inherit, and the status it ends with.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <string_view>
 #include <utility>
@@ -26,5 +28,10 @@ void reset_signals_for_exec();
 
 // The status a shell would show: the exit status, or 128 + the signal that ended the program.
 int exit_status(int wait_status);
+
+// Kills the child and its process group and reaps it. A killed process ends at once, unless
+// the kernel holds it in a wait that nothing interrupts; such a one is left behind after a few
+// seconds rather than holding the test for ever.
+void kill_and_reap(pid_t child);
 
 }  // namespace testing_support

@@ -199,13 +199,7 @@ void PtySession::start(const PtyOptions& options) {
 }
 
 PtySession::~PtySession() {
-    if (!reaped()) {
-        kill(-child_, SIGKILL);  // the program and whatever it started on this terminal
-        kill(child_, SIGKILL);   // in case it had not made its own process group yet
-        int status = 0;
-        while (waitpid(child_, &status, 0) < 0 && errno == EINTR) {
-        }
-    }
+    if (!reaped()) kill_and_reap(child_);
     close_stdin_pipe();
     close_descriptor(master_);
 }
@@ -413,7 +407,9 @@ bool PtySession::read_output() {
             const std::string_view bytes(buffer.data(), static_cast<std::size_t>(count));
             output_ += bytes;
             screen_.feed(bytes);
-            pending_input_ += screen_.take_replies();
+            const std::string replies = screen_.take_replies();
+            replies_ += replies;
+            pending_input_ += replies;
             received = true;
             continue;
         }
@@ -484,6 +480,20 @@ bool PtySession::reaped() {
 void PtySession::close_stdin_pipe() {
     close_descriptor(stdin_pipe_);
     pending_stdin_.clear();
+}
+
+bool modes_given_back(const PtySession& session) {
+    const termios now = session.terminal_modes();
+    const termios& before = session.initial_terminal_modes();
+    return now.c_iflag == before.c_iflag && now.c_oflag == before.c_oflag &&
+           now.c_lflag == before.c_lflag &&
+           std::equal(std::begin(now.c_cc), std::end(now.c_cc), std::begin(before.c_cc));
+}
+
+bool last_sent_is(std::string_view output, std::string_view code, std::string_view undone_by) {
+    const std::size_t sent = output.rfind(code);
+    const std::size_t undone = output.rfind(undone_by);
+    return sent != std::string_view::npos && (undone == std::string_view::npos || sent > undone);
 }
 
 std::string build_path(std::string_view target) {

@@ -78,6 +78,9 @@ public:
     const TerminalScreen& screen() const { return screen_; }
     // Every byte the program sent to the terminal so far.
     const std::string& output() const { return output_; }
+    // Every byte the terminal sent back as an answer to what the program sent (a query of the
+    // cursor position, of the terminal's attributes); the program reads them as typed keys.
+    const std::string& replies() const { return replies_; }
     // Gives the terminal a new size; the kernel tells the program with SIGWINCH.
     void resize(int columns, int rows);
     // Closes the terminal, as when its window goes away: the program gets SIGHUP.
@@ -111,6 +114,7 @@ private:
 
     TerminalScreen screen_;
     std::string output_;
+    std::string replies_;
     std::string pending_input_;  // typed keys and terminal replies not yet taken by the kernel
     std::string pending_stdin_;
     int master_ = -1;
@@ -120,6 +124,14 @@ private:
     std::optional<int> exit_status_;
     termios initial_modes_{};
 };
+
+// Whether the terminal's modes are as they were before the program: input, output and local
+// modes and the control characters.
+bool modes_given_back(const PtySession& session);
+
+// Whether `code` went out and none of `undone_by` came after it: the terminal is left in the
+// state `code` sets (auto-wrap on after "\x1b[?7h" rather than off after "\x1b[?7l").
+bool last_sent_is(std::string_view output, std::string_view code, std::string_view undone_by);
 
 // Where the build puts a program: $MIRT_BUILD_DIR/<target>/<target>.
 std::string build_path(std::string_view target);

@@ -63,6 +63,7 @@ TEST(CommandLine, ReadsOptionsAndTheVerseFile) {
     }
 }
 
+// The culprit is shown with every character a terminal could obey as a control made '?'.
 TEST(CommandLine, AUsageErrorIsOneLineNamingTheCulpritAndPointingAtHelp) {
     const struct {
         std::vector<const char*> arguments;
@@ -77,27 +78,6 @@ TEST(CommandLine, AUsageErrorIsOneLineNamingTheCulpritAndPointingAtHelp) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         EXPECT_EQ(program::usage_error_text(sample, parse(c.arguments)), c.line);
-    }
-}
-
-TEST(CommandLine, ShownNamesCarryNoByteATerminalCouldReadAsAControl) {
-    const struct {
-        std::string name;
-        std::string shown;
-    } cases[] = {
-        {"poems.txt", "poems.txt"},
-        {"../my verse/~old-1.dta", "../my verse/~old-1.dta"},
-        {"a\tb\nc\rd\x7f", "a?b?c?d?"},
-        {"\x1b]2;owned\x07", "?]2;owned?"},
-        {"\x9b"
-         "2J",
-         "?2J"},
-        {"Caf\u00e9", "Caf??"},
-        {std::string("a\0b", 3), "a?b"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.shown);
-        EXPECT_EQ(program::shown_name(c.name), c.shown);
     }
 }
 

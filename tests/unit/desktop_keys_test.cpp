@@ -1,6 +1,7 @@
 // The desktop window's keyboard: which SDL key-down and text input events become which key
 // events, and which never reach a program as characters.
 #include "console/desktop/keys.hpp"
+#include "tests/portable/key_event_print.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,22 +12,6 @@
 
 #include "console/key_event.hpp"
 #include "console/window/keys.hpp"
-
-namespace console {
-
-// Failure messages name the keys instead of dumping their bytes.
-void PrintTo(const KeyEvent& event, std::ostream* out) {
-    if (event.key == Key::character) {
-        *out << "U+" << std::hex << static_cast<unsigned>(event.character) << std::dec;
-    } else {
-        *out << "key " << static_cast<int>(event.key);
-    }
-    if (event.modifiers.shift) *out << "+shift";
-    if (event.modifiers.ctrl) *out << "+ctrl";
-    if (event.modifiers.alt) *out << "+alt";
-}
-
-}  // namespace console
 
 namespace {
 

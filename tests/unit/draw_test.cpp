@@ -8,7 +8,7 @@
 
 #include "console/cp437.hpp"
 #include "core/verse_reader.hpp"
-#include "tests/support/memory_source.hpp"
+#include "tests/portable/memory_source.hpp"
 
 namespace {
 

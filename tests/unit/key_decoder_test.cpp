@@ -1,5 +1,6 @@
 // The terminal key decoder: which bytes, with or without a pause between them, make which keys.
 #include "console/terminal/key_decoder.hpp"
+#include "tests/portable/key_event_print.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,22 +9,6 @@
 #include <vector>
 
 #include "console/key_event.hpp"
-
-namespace console {
-
-// Failure messages name the keys instead of dumping their bytes.
-void PrintTo(const KeyEvent& event, std::ostream* out) {
-    if (event.key == Key::character) {
-        *out << "U+" << std::hex << static_cast<unsigned>(event.character) << std::dec;
-    } else {
-        *out << "key " << static_cast<int>(event.key);
-    }
-    if (event.modifiers.shift) *out << "+shift";
-    if (event.modifiers.ctrl) *out << "+ctrl";
-    if (event.modifiers.alt) *out << "+alt";
-}
-
-}  // namespace console
 
 namespace {
 

@@ -119,6 +119,25 @@ TEST(Utf8Line, TheCheckGathersALineFedInPieces) {
     EXPECT_FALSE(ascii.holds_characters()) << "a line of ASCII has nothing to convert";
 }
 
+TEST(Utf8Line, TheCheckFindsACharacterOrAStrayByteAnywhereInALongLine) {
+    // Long runs of ASCII are checked in bigger steps: a character or a fault at every place
+    // of such a run must still be seen.
+    for (std::size_t before = 0; before <= 24; ++before) {
+        SCOPED_TRACE(testing::Message() << before << " ASCII bytes first");
+        const std::string ascii(before, 'a');
+        Utf8Check character;
+        character.feed(ascii + "\u00e9" + std::string(20, 'z'));
+        EXPECT_TRUE(character.holds_characters());
+        Utf8Check stray;
+        stray.feed("\u00e9" + ascii + "\xe9" + std::string(20, 'z'));
+        EXPECT_FALSE(stray.holds_characters());
+        Utf8Check open;
+        open.feed("\u00e9" + ascii + "\xe2\x80");
+        EXPECT_FALSE(open.holds_characters()) << "a character left open at the end";
+        EXPECT_TRUE(open.starts_with_characters());
+    }
+}
+
 TEST(Utf8Line, StoresNoMoreCharactersThanThereIsRoomFor) {
     const std::string line = "\u00e9\u00e8\u00ea\u00eb";
     std::string into(3, '-');

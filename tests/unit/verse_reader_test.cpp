@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "console/cp437.hpp"
-#include "tests/support/memory_source.hpp"
+#include "tests/portable/memory_source.hpp"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "console/windows_1252.hpp"
-#include "tests/support/memory_source.hpp"
+#include "tests/portable/memory_source.hpp"
 
 namespace {
 
