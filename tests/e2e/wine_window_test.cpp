@@ -324,8 +324,9 @@ TEST_F(Win32Window, APageShowsItsLinesOnRows1To24AndThePromptAtTheStartOfRow25) 
 }
 
 // A window made smaller than the buffer while the prompt awaits a key scrolls to the prompt at
-// once; Home takes the view to the top left, away from it, and End brings it back.
-TEST_F(Win32Window, AWindowMadeSmallerThan80By25ScrollsToThePrompt) {
+// once; Home takes the view to the top left, away from it, and End brings it back, and the scroll
+// bars move it as well.
+TEST_F(Win32Window, AWindowMadeSmallerThan80By25ScrollsToThePromptAndItsBarsMoveTheView) {
     WindowsRun run(wine, mirtcwin);
     const std::optional<std::string> window = wait_for_window(x, run.title());
     ASSERT_TRUE(window);
@@ -352,6 +353,21 @@ TEST_F(Win32Window, AWindowMadeSmallerThan80By25ScrollsToThePrompt) {
     EXPECT_TRUE(poll_until([&] { return prompt_rows().empty(); })) << "the view at the top";
     press(*window, "End");
     EXPECT_TRUE(poll_until([&] { return prompt_rows().size() == 1; })) << "back at the prompt";
+
+    // The system's horizontal scroll bar, below the cells: its right arrow takes the view one
+    // column on, so the prompt's first cell leaves it, and its left arrow brings it back.
+    const RgbImage cells_now = cell_picture(x, *window);
+    const PixelArea area = x.window_area(*window);
+    const int bar = area.height - cells_now.height();
+    ASSERT_GT(bar, 0);
+    const auto click = [&](int column_pixel) {
+        x.run({"xdotool", "mousemove", "--window", *window, std::to_string(column_pixel),
+               std::to_string(cells_now.height() + bar / 2), "click", "1"});
+    };
+    click(cells_now.width() - bar / 2);
+    EXPECT_TRUE(poll_until([&] { return prompt_rows().empty(); })) << "one column on";
+    click(bar / 2);
+    EXPECT_TRUE(poll_until([&] { return prompt_rows().size() == 1; })) << "one column back";
 
     press(*window, "Escape");
     ASSERT_TRUE(wait_for_window(x, inactive(run.title())));
