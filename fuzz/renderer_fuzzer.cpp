@@ -16,8 +16,8 @@
 #include "console/pc/attribute.hpp"
 #include "console/pc/byte_rules.hpp"
 #include "console/pc/screen.hpp"
-#include "console/terminal/colour_mode.hpp"
 #include "console/terminal/pc_renderer.hpp"
+#include "console/terminal/profile.hpp"
 #include "fuzz/fuzz_check.hpp"
 #include "tests/support/terminal_screen.hpp"
 

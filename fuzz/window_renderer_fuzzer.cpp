@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "console/pc/screen.hpp"
-#include "console/terminal/colour_mode.hpp"
+#include "console/terminal/profile.hpp"
 #include "console/terminal/window_renderer.hpp"
 #include "console/window/text_window.hpp"
 #include "fuzz/fuzz_check.hpp"

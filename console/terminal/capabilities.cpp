@@ -1,4 +1,6 @@
-#include "console/terminal/capabilities.hpp"
+// The terminfo read has a file of its own: term.h defines macros named like everyday words
+// (columns, lines, carriage_return) that would rewrite any header included after it.
+#include "console/terminal/profile.hpp"
 
 #include <curses.h>
 #include <term.h>

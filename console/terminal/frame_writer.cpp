@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <limits>
 #include <string_view>
 #include <utility>
 
@@ -18,6 +19,8 @@ constexpr std::string_view show_cursor = "\x1b[?25h";
 constexpr int longest_resent_gap = 4;
 // Fewer changed blanks than this are cheaper to write than to erase.
 constexpr int shortest_erased_run = 4;
+// The length of a frame that nothing gives up.
+constexpr std::size_t no_limit = std::numeric_limits<std::size_t>::max();
 
 struct Rgb {
     int red, green, blue;
@@ -228,32 +231,25 @@ void ShadowGrid::start_over(int terminal_columns, int terminal_rows, int columns
 // A frame can change only the cells that differ, or erase the terminal to the most common blank
 // and draw every other cell. Erasing wins after a clear, and when a new page comes in new colours
 // (every cell differs then, and the erase leaves the page's blanks already drawn); the shorter
-// of the two frames goes out. A terminal of unknown content starts from an erase.
+// of the two frames goes out (the erasing one only when it is shorter). A terminal of unknown
+// content starts from an erase. The erasing frame is given up as soon as it cannot be the
+// shorter, so a frame that changes a few cells costs little more than those cells. Either way
+// the terminal shows the looks afterwards.
 void ShadowGrid::draw(std::span<const Look> looks) {
     assert(looks.size() == shown_.size());
     writer_.begin(terminal_columns_);
     const std::optional<Pen> blank = erase_pen(looks);
     if (unknown_) {
         unknown_ = false;
-        erase_display(blank.value_or(Pen{}));
-        draw_rows(looks);
-        return;
+        draw_erased(writer_, looks, blank.value_or(Pen{}), no_limit);
+    } else if (!blank) {
+        draw_rows(writer_, looks, std::nullopt, no_limit);
+    } else {
+        FrameWriter erasing = writer_;
+        draw_rows(writer_, looks, std::nullopt, no_limit);
+        if (draw_erased(erasing, looks, *blank, writer_.size())) writer_ = std::move(erasing);
     }
-    if (!blank) {
-        draw_rows(looks);
-        return;
-    }
-    const FrameWriter writer_before = writer_;
-    const std::vector<Look> shown_before = shown_;
-    erase_display(*blank);
-    draw_rows(looks);
-    FrameWriter erased_writer = std::exchange(writer_, writer_before);
-    std::vector<Look> erased_shown = std::exchange(shown_, shown_before);
-    draw_rows(looks);
-    if (erased_writer.size() < writer_.size()) {
-        writer_ = std::move(erased_writer);
-        shown_ = std::move(erased_shown);
-    }
+    std::copy(looks.begin(), looks.end(), shown_.begin());
 }
 
 // The most common blank of the looks, where an erase of the whole terminal may show it; else
@@ -269,18 +265,34 @@ std::string ShadowGrid::finish(std::optional<Position> caret, std::uint64_t bell
     return writer_.finish(caret, bells);
 }
 
-void ShadowGrid::draw_rows(std::span<const Look> looks) {
-    for (int row = 0; row < rows_; ++row) {
-        draw_row(row, looks.subspan(static_cast<std::size_t>(row * columns_),
-                                    static_cast<std::size_t>(columns_)));
+// Erases the whole terminal to the blank, then draws the looks.
+bool ShadowGrid::draw_erased(FrameWriter& writer, std::span<const Look> looks, const Pen& blank,
+                             std::size_t limit) const {
+    if (limit == 0) return false;
+    writer.erase_display(blank);
+    return draw_rows(writer, looks, Look{U' ', blank}, limit);
+}
+
+bool ShadowGrid::draw_rows(FrameWriter& writer, std::span<const Look> looks,
+                           std::optional<Look> erased_to, std::size_t limit) const {
+    for (int row = 0; row < rows_ && writer.size() < limit; ++row) {
+        draw_row(writer, row,
+                 looks.subspan(static_cast<std::size_t>(row * columns_),
+                               static_cast<std::size_t>(columns_)),
+                 erased_to);
     }
+    return writer.size() < limit;
 }
 
 // Draws the cells of a row that differ from what the terminal shows. Where the row ends in
 // blanks of one look, one erase to the end of the line shows them, unless writing the few of
 // them that changed is shorter.
-void ShadowGrid::draw_row(int row, std::span<const Look> looks) {
+void ShadowGrid::draw_row(FrameWriter& writer, int row, std::span<const Look> looks,
+                          std::optional<Look> erased_to) const {
     const auto look_at = [&](int column) { return looks[static_cast<std::size_t>(column)]; };
+    const auto shown_at = [&](int column) {
+        return erased_to ? *erased_to : shown_[static_cast<std::size_t>(row * columns_ + column)];
+    };
     const Look last = look_at(columns_ - 1);
     int tail = columns_;
     if (last.is_blank() && may_erase_with(last.pen, columns_ == terminal_columns_)) {
@@ -288,33 +300,32 @@ void ShadowGrid::draw_row(int row, std::span<const Look> looks) {
         while (start > 0 && look_at(start - 1) == last) --start;
         int changed = 0;
         for (int column = start; column < columns_; ++column) {
-            if (shown(column, row) != last) ++changed;
+            if (shown_at(column) != last) ++changed;
         }
         if (changed >= shortest_erased_run) tail = start;
     }
 
     for (int column = 0; column < tail; ++column) {
         const Look look = look_at(column);
-        if (shown(column, row) == look) continue;
-        const std::optional<Position> cursor = writer_.cursor();
+        if (shown_at(column) == look) continue;
+        const std::optional<Position> cursor = writer.cursor();
         if (cursor && cursor->row == row && cursor->column < column &&
             column - cursor->column <= longest_resent_gap) {
-            writer_.move_to(*cursor);
+            writer.move_to(*cursor);
             for (int unchanged = cursor->column; unchanged < column; ++unchanged) {
-                writer_.put(look_at(unchanged));
+                writer.put(look_at(unchanged));
             }
         } else {
-            writer_.move_to({column, row});
+            writer.move_to({column, row});
         }
-        writer_.put(look);
-        shown(column, row) = look;
+        writer.put(look);
     }
 
     for (int column = tail; column < columns_; ++column) {
-        if (shown(column, row) == last) continue;
-        writer_.move_to({column, row});
-        writer_.erase_line(last.pen);
-        for (; column < columns_; ++column) shown(column, row) = last;
+        if (shown_at(column) == last) continue;
+        writer.move_to({column, row});
+        writer.erase_line(last.pen);
+        break;
     }
 }
 
@@ -325,15 +336,6 @@ void ShadowGrid::draw_row(int row, std::span<const Look> looks) {
 bool ShadowGrid::may_erase_with(const Pen& pen, bool to_terminal_edge) const {
     if (!writer_.profile().erases_in(pen.background)) return false;
     return !outside_ || to_terminal_edge || pen.background == outside_->background;
-}
-
-void ShadowGrid::erase_display(const Pen& blank) {
-    writer_.erase_display(blank);
-    std::fill(shown_.begin(), shown_.end(), Look{U' ', blank});
-}
-
-Look& ShadowGrid::shown(int column, int row) {
-    return shown_[static_cast<std::size_t>(row * columns_ + column)];
 }
 
 }  // namespace console::terminal

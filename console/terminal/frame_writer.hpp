@@ -118,12 +118,17 @@ public:
     std::string finish(std::optional<Position> caret, std::uint64_t bells);
 
 private:
-    void draw_rows(std::span<const Look> looks);
-    void draw_row(int row, std::span<const Look> looks);
+    // These draw a frame with a writer, from what the terminal shows (or, given erased_to, from
+    // a terminal that shows nothing but that look), and return false, the frame unfinished, as
+    // soon as it has `limit` bytes.
+    bool draw_erased(FrameWriter& writer, std::span<const Look> looks, const Pen& blank,
+                     std::size_t limit) const;
+    bool draw_rows(FrameWriter& writer, std::span<const Look> looks, std::optional<Look> erased_to,
+                   std::size_t limit) const;
+    void draw_row(FrameWriter& writer, int row, std::span<const Look> looks,
+                  std::optional<Look> erased_to) const;
     bool may_erase_with(const Pen& pen, bool to_terminal_edge) const;
     std::optional<Pen> erase_pen(std::span<const Look> looks) const;
-    void erase_display(const Pen& blank);
-    Look& shown(int column, int row);
 
     FrameWriter writer_;
     int terminal_columns_ = 0;  // 0 while what the terminal shows is unknown

@@ -1,9 +1,19 @@
 #include "console/terminal/profile.hpp"
 
-#include "console/terminal/capabilities.hpp"
+#include <cstdlib>
+#include <string_view>
+
 #include "console/terminal/frame_writer.hpp"
 
 namespace console::terminal {
+
+ColourMode colour_mode_from_environment() {
+    const char* value = std::getenv("COLORTERM");
+    if (value == nullptr) return ColourMode::sixteen;
+    const std::string_view colour_term = value;
+    return colour_term == "truecolor" || colour_term == "24bit" ? ColourMode::true_colour
+                                                                : ColourMode::sixteen;
+}
 
 TerminalProfile TerminalProfile::from_environment() {
     return TerminalProfile{colour_mode_from_environment(),

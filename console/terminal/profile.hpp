@@ -1,13 +1,31 @@
 // What the renderers need to know of the terminal they draw on: how it takes colours, whether
-// an erase fills with the current background, and which character set it reads.
+// an erase fills with the current background, and which character set it reads. Each comes from
+// the environment: COLORTERM, the terminfo description TERM names, and the locale.
 #pragma once
 
 #include <utility>
 
-#include "console/terminal/colour_mode.hpp"
 #include "console/terminal/glyph_encoder.hpp"
 
 namespace console::terminal {
+
+// How colours are sent to the terminal: the 16 ANSI colours, or the exact VGA palette where the
+// terminal says it shows 24-bit colour.
+enum class ColourMode { sixteen, true_colour };
+
+// true_colour when COLORTERM is "truecolor" or "24bit".
+ColourMode colour_mode_from_environment();
+
+struct TerminalCapabilities {
+    // An erase fills with the current background colour ("bce"). Without it an erase leaves the
+    // terminal's default background, so blanks of any other colour are written as spaces.
+    bool background_colour_erase = false;
+};
+
+// The description of the terminal TERM names. A terminal without one (TERM unset or unknown) is
+// taken to have none of the capabilities: the output then works on any terminal. (In
+// capabilities.cpp, with the terminfo headers.)
+TerminalCapabilities terminal_capabilities();
 
 struct TerminalProfile {
     // A UTF-8 terminal with background-colour erase, as most are, in these colours.

@@ -107,8 +107,9 @@ bool stop_is_discarded() {
 }
 
 // Gives the terminal back, stops as the signal would have stopped the process, and takes the
-// terminal again once continued. A stop the system discards changes nothing; one it discards
-// all the same (another member of the group decides) finds the terminal taken again at once.
+// terminal again once continued. A stop the system would discard changes nothing; should the
+// system discard it all the same (a group orphaned by a parent further up), raise() returns at
+// once and the terminal is taken again.
 extern "C" void on_stop_signal(int signal_number) {
     if (stop_is_discarded()) return;
     const int saved_errno = errno;

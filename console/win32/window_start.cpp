@@ -25,11 +25,7 @@ struct TextWindowRun {
 
     TextWindow window;
     std::unique_ptr<WindowDevice> device;
-    std::unique_ptr<WindowConsole> console;
-    std::unique_ptr<WindowStreamBuf> output_stream;
-    std::unique_ptr<WindowStreamBuf> error_stream;
-    std::streambuf* original_output_stream = nullptr;
-    std::streambuf* original_error_stream = nullptr;
+    std::optional<WindowRun> bound;
 };
 
 std::optional<TextWindowRun> run;
@@ -62,11 +58,8 @@ void write_error(const std::string& text) {
 // What is still in the streams reaches the window before it turns inactive. The streams get
 // their own buffers back, since ours are gone before they are flushed for the last time.
 void finish() {
-    std::cout.flush();
-    std::cerr.flush();
-    run->console->run_inactive_phase();
-    std::cout.rdbuf(run->original_output_stream);
-    std::cerr.rdbuf(run->original_error_stream);
+    run->bound->end();
+    run->bound->release_streams();
 }
 
 }  // namespace
@@ -81,15 +74,9 @@ WindowConsole& start_text_window(WindowKind kind, std::size_t output_capacity,
         write_error("the text window cannot be made on this desktop\r\n");
         std::exit(1);
     }
-    started.console = std::make_unique<WindowConsole>(started.window, *started.device);
-    install(*started.console);
-    started.output_stream =
-        std::make_unique<WindowStreamBuf>(*started.console, output_capacity, output_line_ends);
-    started.error_stream = std::make_unique<WindowStreamBuf>(*started.console, 0);
-    started.original_output_stream = std::cout.rdbuf(started.output_stream.get());
-    started.original_error_stream = std::cerr.rdbuf(started.error_stream.get());
+    started.bound.emplace(started.window, *started.device, output_capacity, output_line_ends);
     std::atexit(finish);
-    return *started.console;
+    return started.bound->console();
 }
 
 // The report is system-modal, with the stop icon, and waits until the user answers it.

@@ -31,11 +31,7 @@ struct TextWindowRun {
     std::unique_ptr<WindowDevice> device;
     // The same device when it is the terminal, which has to be given back at the end.
     terminal::TerminalWindowDevice* terminal_device = nullptr;
-    std::unique_ptr<WindowConsole> console;
-    std::unique_ptr<WindowStreamBuf> output_stream;
-    std::unique_ptr<WindowStreamBuf> error_stream;
-    std::streambuf* original_output_stream = nullptr;
-    std::streambuf* original_error_stream = nullptr;
+    std::optional<WindowRun> bound;
 };
 
 std::optional<TextWindowRun> run;
@@ -58,8 +54,8 @@ std::optional<std::pair<int, int>> find_terminal() {
 // The desktop's connection went away with the window on it. Before the console is there, no
 // window can have been shown, and the process ends as a closed window ends a running program.
 void display_lost() {
-    if (!run->console) std::_Exit(WindowConsole::stopped_status);
-    run->console->display_lost();
+    if (!run->bound) std::_Exit(WindowConsole::stopped_status);
+    run->bound->console().display_lost();
 }
 
 std::unique_ptr<WindowDevice> open_device(TextWindowRun& started) {
@@ -86,12 +82,9 @@ std::unique_ptr<WindowDevice> open_device(TextWindowRun& started) {
 // What is still in the streams reaches the window before it turns inactive. The streams get
 // their own buffers back, since ours are gone before they are flushed for the last time.
 void finish(int status, void*) {
-    std::cout.flush();
-    std::cerr.flush();
-    run->console->run_inactive_phase(status);
+    run->bound->end(status);
     if (run->terminal_device != nullptr) run->terminal_device->restore();
-    std::cout.rdbuf(run->original_output_stream);
-    std::cerr.rdbuf(run->original_error_stream);
+    run->bound->release_streams();
 }
 
 }  // namespace
@@ -102,16 +95,10 @@ WindowConsole& start_text_window(WindowKind kind, std::size_t output_capacity,
     TextWindowRun& started = run.emplace(kind);
     started.window.set_program_path(posix::program_file_path());
     started.device = open_device(started);
-    started.console = std::make_unique<WindowConsole>(started.window, *started.device);
-    install(*started.console);
-    started.output_stream =
-        std::make_unique<WindowStreamBuf>(*started.console, output_capacity, output_line_ends);
-    started.error_stream = std::make_unique<WindowStreamBuf>(*started.console, 0);
-    started.original_output_stream = std::cout.rdbuf(started.output_stream.get());
-    started.original_error_stream = std::cerr.rdbuf(started.error_stream.get());
+    started.bound.emplace(started.window, *started.device, output_capacity, output_line_ends);
     // Run at exit with the status the process ends with, which a lost display still ends with.
     ::on_exit(finish, nullptr);
-    return *started.console;
+    return started.bound->console();
 }
 
 void report_without_window(std::string_view title, std::string_view text) {

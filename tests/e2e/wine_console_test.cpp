@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,11 +31,14 @@ constexpr auto start_wait = 60s;
 constexpr auto wait = 20s;
 
 PtyOptions wine_run(const ScratchDirectory& directory, const std::string& program) {
+    const std::string exe =
+        std::string(MIRT_WINDOWS_BUILD_DIR) + "/" + program + "/" + program + ".exe";
+    if (!std::filesystem::exists(exe)) {
+        ADD_FAILURE() << exe << " is missing: build the windows preset first (./test.sh does)";
+    }
     PtyOptions options;
     options.program = MIRT_WINE_RUN;
-    options.arguments = {std::string(MIRT_WINDOWS_BUILD_DIR) + "/wine",
-                         std::string(MIRT_WINDOWS_BUILD_DIR) + "/" + program + "/" + program +
-                             ".exe"};
+    options.arguments = {std::string(MIRT_WINDOWS_BUILD_DIR) + "/wine", exe};
     options.working_directory = directory.path();
     return options;
 }
@@ -199,6 +203,12 @@ TEST(WineMirtc, EveryKeyTypedOnTheConsoleShowsExactlyOnePage) {
         ASSERT_TRUE(pages_reach(24 * (typed + 1), typed, wait));
         EXPECT_EQ(count_of(directory.read("pages.txt"), "more?"), typed);
     }
+    // A character that code page 437 lacks is no key: only the letter after it pages on, which
+    // the count of pages at the end shows.
+    session.send("\xe2\x82\xac");
+    session.send("x");
+    ++typed;
+    ASSERT_TRUE(pages_reach(24 * (typed + 1), typed, wait));
     session.send("\x1b");
     ASSERT_EQ(session.wait_exit(wait), 0);
     expect_batch_pages(directory.read("pages.txt"), static_cast<int>(typed) + 1);

@@ -1,5 +1,5 @@
 // Which colour codes the terminal gets, from what the environment says it shows.
-#include "console/terminal/colour_mode.hpp"
+#include "console/terminal/profile.hpp"
 
 #include <gtest/gtest.h>
 
