@@ -5,6 +5,9 @@
 // window implement them; the models and consoles above know no device but through these.
 #pragma once
 
+#include <optional>
+#include <utility>
+
 #include "console/key_event.hpp"
 #include "console/pc/screen.hpp"
 #include "console/window/text_window.hpp"
@@ -19,6 +22,9 @@ public:
     virtual ~Display() = default;
     // Brings what the user sees up to date with the model.
     virtual void show(const Screen& screen) = 0;
+    // The columns and rows the display has now, which the next clear takes on, as a PC's mode
+    // set does; nothing where it cannot tell, and the screen keeps its size.
+    virtual std::optional<std::pair<int, int>> size() const { return std::nullopt; }
 };
 
 // Returned once the keyboard has no more input to give (a hang-up, or the end of a pipe).
@@ -71,6 +77,10 @@ public:
     // none is pending; a window that cannot deliver any more (a hung-up terminal) reports a
     // close request rather than blocking for ever.
     virtual void pump(WindowEvents& events, bool wait) = 0;
+    // Whether a plain key (Escape, Enter, q) also closes the window once it is inactive: for a
+    // window without a close gesture that surely reaches it, as a terminal is under a desktop
+    // whose window manager takes Alt+F4 for itself.
+    virtual bool closes_inactive_on_plain_key() const { return false; }
 };
 
 }  // namespace console

@@ -17,8 +17,16 @@ PcConsole::PcConsole(Screen& screen, KeySource& keys, Display* display, Clock::t
       pacer_(now),
       normal_(screen.attribute().without_blink()) {}
 
+// A clear takes the size the display has now: a page started after the terminal was resized
+// fills it, as a PC's mode set fills the new mode's screen.
 void PcConsole::clrscr() {
-    screen_.clear();
+    const std::optional<std::pair<int, int>> size =
+        display_ != nullptr ? display_->size() : std::nullopt;
+    if (size) {
+        screen_.clear_to_size(size->first, size->second);
+    } else {
+        screen_.clear();
+    }
     changed();
 }
 

@@ -27,6 +27,13 @@ void Screen::clear() {
     ++version_;
 }
 
+void Screen::clear_to_size(int width, int height) {
+    width_ = std::clamp(width, 1, largest_side);
+    height_ = std::clamp(height, 1, largest_side);
+    cells_.resize(static_cast<std::size_t>(width_ * height_));
+    clear();
+}
+
 void Screen::place(unsigned char byte) {
     cell_at(cursor_) = Cell{byte, attribute_};
     move_cursor({cursor_.column + 1, cursor_.row});

@@ -50,6 +50,9 @@ public:
 
     // Every cell becomes a blank in the current attribute, the cursor goes home.
     void clear();
+    // The same, after the screen takes a new size (each side clamped as on construction), as a
+    // PC's mode set does.
+    void clear_to_size(int width, int height);
     // Places a byte at the cursor in the current attribute and moves one column on.
     void place(unsigned char byte);
     // Places a byte at the cursor in the attribute the cell already has.

@@ -32,6 +32,10 @@ void TerminalDisplay::show(const Screen& screen) {
     posix::write_all(fd_, renderer_.frame(screen, columns, rows));
 }
 
+std::optional<std::pair<int, int>> TerminalDisplay::size() const {
+    return window_size(fd_);
+}
+
 std::pair<int, int> terminal_size(int fd) {
     return window_size(fd).value_or(std::pair<int, int>{80, 25});
 }

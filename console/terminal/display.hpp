@@ -25,6 +25,7 @@ public:
     // all of it again when the terminal was taken again after a stop. Output to a terminal reports
     // no errors: after a hang-up the frames go nowhere.
     void show(const Screen& screen) override;
+    std::optional<std::pair<int, int>> size() const override;
     // What the terminal shows is unknown now: the next frame paints it all.
     void invalidate() { renderer_.invalidate(); }
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cassert>
 #include <cerrno>
 #include <span>
 #include <utility>
@@ -19,12 +20,25 @@ constexpr int sequence_wait_ms = 25;
 
 enum class Readiness { data, timeout, hang_up, woken };
 
-// Waits for input, -1 meaning without a time limit, or until wake_fd (if any) is readable.
-Readiness wait_for_input(int fd, int timeout_ms, int wake_fd = -1) {
-    std::array<pollfd, 2> watched = {{{fd, POLLIN, 0}, {wake_fd, POLLIN, 0}}};
+// The most descriptors besides the keyboard that wake a key wait.
+constexpr std::size_t most_wakes = 2;
+
+// Waits for input, -1 meaning without a time limit, or until one of wake_fds is readable; which
+// one goes to `woken`.
+Readiness wait_for_input(int fd, int timeout_ms, std::span<const int> wake_fds = {},
+                         std::size_t* woken = nullptr) {
+    std::array<pollfd, 1 + most_wakes> watched{};
+    watched[0] = {fd, POLLIN, 0};
+    for (std::size_t index = 0; index < most_wakes; ++index) {
+        watched[index + 1] = {index < wake_fds.size() ? wake_fds[index] : -1, POLLIN, 0};
+    }
     for (;;) {
         const int ready = ::poll(watched.data(), watched.size(), timeout_ms);
-        if (ready > 0 && watched[1].revents != 0) return Readiness::woken;
+        for (std::size_t index = 0; ready > 0 && index < wake_fds.size(); ++index) {
+            if (watched[index + 1].revents == 0) continue;
+            if (woken != nullptr) *woken = index;
+            return Readiness::woken;
+        }
         if (ready > 0)
             return (watched[0].revents & POLLIN) != 0 ? Readiness::data : Readiness::hang_up;
         if (ready == 0) return Readiness::timeout;
@@ -67,9 +81,13 @@ std::optional<KeyEvent> TerminalKeyReader::take_decoded() {
 
 void TerminalKeyReader::read_more() {
     std::vector<KeyEvent> keys;
-    switch (wait_for_input(fd_, decoder_.waiting() ? sequence_wait_ms : -1, wake_fd_)) {
+    std::array<int, most_wakes> wake_fds{};
+    for (std::size_t index = 0; index < wakes_.size(); ++index) wake_fds[index] = wakes_[index].fd;
+    std::size_t woken = 0;
+    switch (wait_for_input(fd_, decoder_.waiting() ? sequence_wait_ms : -1,
+                           std::span(wake_fds.data(), wakes_.size()), &woken)) {
         case Readiness::woken:
-            on_wake_();
+            wakes_[woken].on_wake();
             return;
         case Readiness::timeout:
             decoder_.timeout(keys);
@@ -92,8 +110,8 @@ void TerminalKeyReader::read_more() {
 }
 
 void TerminalKeyReader::wake_on(int fd, std::function<void()> on_wake) {
-    wake_fd_ = fd;
-    on_wake_ = std::move(on_wake);
+    assert(wakes_.size() < most_wakes);
+    wakes_.push_back({fd, std::move(on_wake)});
 }
 
 void TerminalKeyReader::end_input() {

@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "console/device.hpp"
 #include "console/key_event.hpp"
@@ -27,7 +28,7 @@ public:
     // True once the terminal has no more input and every key typed before that was taken.
     bool ended() const { return ended_ && decoded_.empty(); }
     // While a key is awaited, a readable fd wakes the wait and calls on_wake, which has to
-    // take what made it readable; then the wait goes on.
+    // take what made it readable; then the wait goes on. Each call adds one such fd.
     void wake_on(int fd, std::function<void()> on_wake);
 
 private:
@@ -40,8 +41,11 @@ private:
     KeyDecoder decoder_;
     std::deque<KeyEvent> decoded_;  // keys typed ahead, in order
     bool ended_ = false;
-    int wake_fd_ = -1;
-    std::function<void()> on_wake_;
+    struct Wake {
+        int fd;
+        std::function<void()> on_wake;
+    };
+    std::vector<Wake> wakes_;
 };
 
 // The terminal's key presses as the PC key codes a program reads.

@@ -2,9 +2,11 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "console/pc/console.hpp"
 #include "console/pc/stream.hpp"
@@ -13,6 +15,7 @@
 #include "console/terminal/keys.hpp"
 #include "console/terminal/pc_renderer.hpp"
 #include "console/terminal/session.hpp"
+#include "console/terminal/signal_wake.hpp"
 
 namespace console::terminal {
 
@@ -25,6 +28,7 @@ struct PcTerminal {
     std::unique_ptr<Screen> screen;
     std::unique_ptr<TerminalDisplay> display;
     std::unique_ptr<PcConsole> console;
+    std::optional<SignalWake> resized;
     std::unique_ptr<std::streambuf> error_stream;
     std::streambuf* original_error_stream = nullptr;
     std::unique_ptr<std::streambuf> output_stream;
@@ -61,6 +65,17 @@ void repaint_when_resumed(PcTerminal& terminal) {
     });
 }
 
+// A resized terminal shows the model again at once, cut at its new edges; the next clear takes
+// the new size.
+void repaint_when_resized(PcTerminal& terminal) {
+    terminal.resized.emplace({SIGWINCH});
+    auto& keys = static_cast<TerminalKeys&>(*terminal.keys);
+    keys.reader().wake_on(terminal.resized->fd(), [&terminal] {
+        terminal.resized->drain();
+        if (terminal.resized->take(SIGWINCH)) terminal.console->present();
+    });
+}
+
 constexpr std::size_t file_buffer_size = 4096;
 
 }  // namespace
@@ -86,7 +101,10 @@ void start_pc_terminal() {
     }
     terminal.console =
         std::make_unique<PcConsole>(*terminal.screen, *terminal.keys, terminal.display.get());
-    if (keyboard_is_terminal && terminal.display) repaint_when_resumed(terminal);
+    if (keyboard_is_terminal && terminal.display) {
+        repaint_when_resumed(terminal);
+        repaint_when_resized(terminal);
+    }
     use_pc_console(*terminal.console);
     // An error stream on the screen's terminal reaches it through the console device, as every
     // other output does; one elsewhere gets the bytes as written.

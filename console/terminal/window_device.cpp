@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <csignal>
 
 #include "console/control_free.hpp"
 #include "console/posix/io.hpp"
@@ -48,7 +49,7 @@ TerminalWindowDevice::TerminalWindowDevice(int keyboard_fd, int display_fd,
       renderer_(std::move(profile)) {
     // After the session, whose handler would end the process on a hang-up: here a hang-up
     // closes the window instead.
-    signals_.emplace();
+    signals_.emplace({SIGWINCH, SIGHUP});
     // Ctrl+C ends the program as it does in the window, also before the window is there.
     loading_interrupt_.emplace(session_, keyboard_fd, WindowConsole::stopped_status);
 }
@@ -104,7 +105,7 @@ void TerminalWindowDevice::pump(WindowEvents& events, bool wait) {
             events.typed(*key);
             reported = true;
         }
-        if (keys_.ended() || (signals_ && signals_->hung_up())) {
+        if (keys_.ended() || (signals_ && signals_->seen(SIGHUP))) {
             events.close_requested();
             return;
         }

@@ -21,8 +21,8 @@
 #include "console/terminal/loading_interrupt.hpp"
 #include "console/terminal/profile.hpp"
 #include "console/terminal/session.hpp"
+#include "console/terminal/signal_wake.hpp"
 #include "console/terminal/window_renderer.hpp"
-#include "console/terminal/window_signals.hpp"
 
 namespace console::terminal {
 
@@ -47,6 +47,7 @@ public:
     // Reports every key typed, the terminal's new size when that changes what the window
     // shows, and a close request once the terminal has hung up. A resize wakes a wait.
     void pump(WindowEvents& events, bool wait) override;
+    bool closes_inactive_on_plain_key() const override { return true; }
 
     // Gives the terminal back as it was: modes, screen and title. Later calls do nothing.
     void restore();
@@ -64,7 +65,7 @@ private:
     int keyboard_fd_;
     int display_fd_;
     TerminalSession session_;
-    std::optional<WindowSignals> signals_;
+    std::optional<SignalWake> signals_;
     // From the start until the window first appears.
     std::optional<LoadingInterrupt> loading_interrupt_;
     TerminalKeyReader keys_;

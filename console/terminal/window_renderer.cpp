@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <optional>
+#include <string_view>
 
 #include "console/windows_1252.hpp"
 
 namespace console::terminal {
 
 namespace {
+
+// Shown on the row below an inactive window, where the terminal has one: the window manager of
+// a desktop may take Alt+F4 for itself.
+constexpr std::u32string_view close_hint = U"Escape, Enter or q closes this window.";
 
 // A box, as a font draws a character it has no glyph for.
 constexpr char32_t no_glyph = U'\u25AF';
@@ -31,7 +36,8 @@ std::string WindowRenderer::frame(const TextWindow& window, int terminal_columns
     terminal_columns = std::max(terminal_columns, 1);
     terminal_rows = std::max(terminal_rows, 1);
     const int columns = std::min(terminal_columns, TextWindow::width);
-    const int rows = std::min(terminal_rows, TextWindow::height);
+    const bool hint_row = terminal_rows > TextWindow::height;
+    const int rows = hint_row ? TextWindow::height + 1 : terminal_rows;
     if (!grid_.holds(terminal_columns, terminal_rows, columns, rows)) {
         grid_.start_over(terminal_columns, terminal_rows, columns, rows, Pen{});
     }
@@ -45,6 +51,13 @@ std::string WindowRenderer::frame(const TextWindow& window, int terminal_columns
         for (int column = 0; column < view_columns; ++column) {
             looks_[static_cast<std::size_t>(row * columns + column)] = {
                 window_glyph(window.byte_at(origin.column + column, origin.row + row)), pen};
+        }
+    }
+    if (hint_row && window.state() == WindowState::inactive) {
+        const auto length = std::min(close_hint.size(), static_cast<std::size_t>(columns));
+        for (std::size_t column = 0; column < length; ++column) {
+            looks_[static_cast<std::size_t>(TextWindow::height * columns) + column] = {
+                close_hint[column], Pen{}};
         }
     }
     grid_.draw(looks_);

@@ -22,8 +22,9 @@ public:
     explicit WindowRenderer(TerminalProfile profile) : grid_(std::move(profile)) {}
 
     // The bytes that bring the terminal to the window, then ring the bells; empty when nothing
-    // changed and no bell rings. The view stands at the terminal's top-left corner, cut at its edges; the
-    // rest of a larger terminal is blank in its own colours.
+    // changed and no bell rings. The view stands at the terminal's top-left corner, cut at its
+    // edges; the rest of a larger terminal is blank in its own colours, but for a line below an
+    // inactive window that says how to close it.
     std::string frame(const TextWindow& window, int terminal_columns, int terminal_rows,
                       std::uint64_t bells = 0);
 

@@ -84,7 +84,9 @@ void WindowConsole::present() {
 }
 
 void WindowConsole::typed(const KeyEvent& key) {
-    if (is_close_shortcut(key)) {
+    const bool plain_close =
+        !program_running() && device_.closes_inactive_on_plain_key() && is_plain_close_key(key);
+    if (is_close_shortcut(key) || plain_close) {
         close_requested();
         return;
     }

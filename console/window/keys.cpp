@@ -1,6 +1,7 @@
 #include "console/window/keys.hpp"
 
 #include "console/windows_1252.hpp"
+#include "core/control_bytes.hpp"
 
 namespace console {
 
@@ -23,6 +24,12 @@ bool is_interrupt(const KeyEvent& key) {
 
 bool is_close_shortcut(const KeyEvent& key) {
     return key.key == Key::f4 && key.modifiers.alt;
+}
+
+bool is_plain_close_key(const KeyEvent& key) {
+    if (key.key != Key::character || key.modifiers.alt || key.modifiers.ctrl) return false;
+    return key.character == core::control::escape || key.character == core::control::carriage_return ||
+           key.character == U'q' || key.character == U'Q';
 }
 
 bool move_view_by_key(TextWindow& window, const KeyEvent& key) {

@@ -23,6 +23,11 @@ bool is_interrupt(const KeyEvent& key);
 // Alt+F4, the shortcut that closes the window.
 bool is_close_shortcut(const KeyEvent& key);
 
+// Escape, Enter or q, without Ctrl or Alt: the keys that close an inactive window where the
+// device says its window has no close gesture that surely reaches it. An inactive window reads
+// no keys, so these take nothing from the program.
+bool is_plain_close_key(const KeyEvent& key);
+
 // Moves the view for the view keys and says whether the key was one; modifiers do not matter.
 // The arrows move one cell, PgUp and PgDn one visible height, Home shows the top left of the
 // buffer and End the bottom left, the view that shows the last row.

@@ -191,3 +191,51 @@ TEST(Mirtcolor, SignalsLeaveTheTerminalAsItWas) {
 }
 
 }  // namespace
+
+namespace {
+
+// Resized while a page waits for its key, the terminal shows the page again at once; the next
+// page, which starts with a clear, fills the new size as a PC's mode set would.
+TEST(Mirtcolor, AResizedTerminalIsRepaintedAtOnceAndTheNextPageTakesItsSize) {
+    ScratchDirectory directory;
+    // One line of 90 characters: indented by one space it wraps on a screen of 80 columns.
+    const std::string line = "a long verse line " + std::string(72, 'x');
+    directory.write("mirt.dta", line + "\n");
+    PtySession session(options_in(directory));
+    const auto prompt_at = [](int row) {
+        return [row](const TerminalScreen& screen) {
+            return screen.row_text(row) == "more?" && screen.cursor_row() == row &&
+                   screen.cursor_column() == 5;
+        };
+    };
+    ASSERT_TRUE(session.wait_until(prompt_at(24))) << session.screen().dump();
+    EXPECT_EQ(session.screen().row_text(23), line.substr(79));
+
+    const struct {
+        int columns, rows;
+        std::string first_row;  // of the next page
+        int prompt_row;
+    } sizes[] = {
+        // 25 lines of one row each, then the prompt below them: nothing scrolls.
+        {100, 30, " " + line, 25},
+        // Every line takes two rows, and the page scrolls to its end.
+        {60, 20, line.substr(59), 19},
+    };
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.columns << "x" << size.rows);
+        const std::size_t before = session.output().size();
+        session.resize(size.columns, size.rows);
+        ASSERT_TRUE(session.wait_until([&](const TerminalScreen& screen) {
+            return session.output().size() > before && screen.cursor_visible() &&
+                   screen.row_text(0).find("verse") != std::string::npos;
+        })) << "no repaint after the resize\n" << session.screen().dump();
+
+        session.send("x");
+        ASSERT_TRUE(session.wait_until(prompt_at(size.prompt_row))) << session.screen().dump();
+        EXPECT_EQ(session.screen().row_text(0), size.first_row);
+    }
+    session.send("\x1b");
+    EXPECT_EQ(session.wait_exit(), 0);
+}
+
+}  // namespace

@@ -140,13 +140,37 @@ TEST(Mirtcwin, ShowsPagesInTheWindowUntilEscapeThenStaysInactiveUntilClosed) {
     };
     expect_inactive_and_empty();
     // An ended program reads no keys, and Ctrl+C has nothing left to end: the window closes
-    // only on Alt+F4, with the status the run had.
-    session.send("x\r");
+    // on Alt+F4, with the status the run had (or on Escape, Enter or q: see below).
+    session.send("x ");
     session.send(ctrl_c);
-    session.send(escape);
     session.send(alt_f4);
     ASSERT_EQ(session.wait_exit(), 0);
     expect_terminal_given_back(session);
+}
+
+// A desktop's window manager may take Alt+F4 for itself, so in a terminal an inactive window
+// also closes on Escape, Enter or q; a terminal taller than the window says so below it. While
+// the program runs, those keys answer its prompt and the line stays empty.
+TEST(Mirtcwin, APlainKeyClosesTheInactiveWindowInATerminal) {
+    const std::string hint = "Escape, Enter or q closes this window.";
+    for (const std::string_view closing : {escape, std::string_view("\r"), std::string_view("q")}) {
+        SCOPED_TRACE(testing::PrintToString(std::string(closing)));
+        ScratchDirectory directory;
+        directory.write("mirt.dta", numbered_verse(98));
+        PtySession session(options_in(directory, 80, 30));
+        ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
+        EXPECT_EQ(session.screen().row_text(25), "");
+        next_page(session, closing == escape ? std::string_view("q") : closing);
+        EXPECT_EQ(session.screen().row_text(25), "");
+
+        session.send(escape);
+        ASSERT_TRUE(session.wait_until([&](const TerminalScreen& screen) {
+            return is_inactive(screen) && screen.row_text(25) == hint;
+        })) << session.screen().dump();
+        session.send(closing);
+        ASSERT_EQ(session.wait_exit(), 0);
+        expect_terminal_given_back(session);
+    }
 }
 
 TEST(Mirtcwin, CtrlCEndsTheRunWith255AndLeavesTheWindowInactiveUntilClosed) {
@@ -165,7 +189,7 @@ TEST(Mirtcwin, CtrlCEndsTheRunWith255AndLeavesTheWindowInactiveUntilClosed) {
     // Keys the ended program must ignore, then one the inactive window still answers: in a
     // smaller terminal, End shows the bottom of the page, with the prompt on the last row.
     session.send("x");
-    session.send(escape);
+    session.send(" ");
     session.send(ctrl_c);
     session.resize(40, 10);
     session.send("\x1b[F");

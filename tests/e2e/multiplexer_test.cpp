@@ -1,14 +1,22 @@
 // The PC programs inside the terminal multiplexers users run them in, GNU screen in its default
 // settings and tmux: both describe a terminal without background-colour erase, and GNU screen
 // in an ASCII locale obeys the 8-bit control bytes 0x80-0x9F.
-#include <gtest/gtest.h>
+#include "tests/support/multiplexer.hpp"
 
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <system_error>
+#include <utility>
 
 #include "tests/portable/verse_samples.hpp"
-#include "tests/support/multiplexer.hpp"
 #include "tests/support/pty_session.hpp"
 #include "tests/support/scratch_directory.hpp"
+#include "tests/support/x_server.hpp"
 
 namespace {
 
@@ -72,8 +80,10 @@ TEST_P(InMultiplexer, MirtcolorPagesAreColouredToTheEdgesAndTheEndIsTheUsersScre
             return shows_prompt(screen) && screen.dump() != before;
         })) << terminal.screen().dump();
         terminal.settle();
+        // A page in light grey on black (one pair in 112) is in the terminal's own colours,
+        // every cell of it; any other page is in its PC colours, every cell of it.
         const TerminalCell text = terminal.screen().cell(35, 0);
-        EXPECT_FALSE(text.default_background);
+        EXPECT_EQ(text.default_background, text.default_foreground);
         EXPECT_EQ(first_cell_not_like(terminal.screen(), text), "");
     }
 
@@ -127,6 +137,131 @@ TEST_P(InMultiplexer, AnAsciiLocaleGetsPlainCharactersThatCommandNothing) {
     EXPECT_EQ(run.text_record(), expected_record + "more?");
     terminal.send("\x1b");
     EXPECT_EQ(run.wait_exit(), 0);
+}
+
+// The text window in the multiplexer: once inactive, a plain key closes it, as the row below it
+// says.
+TEST_P(InMultiplexer, AnInactiveTextWindowClosesOnAPlainKey) {
+    ScratchDirectory directory;
+    directory.write("mirt.dta", numbered_verse(98));
+    PtyOptions inside = program_in("mirtcwin", directory);
+    inside.rows = 26;
+    MultiplexerRun run(GetParam(), inside);
+    PtySession& terminal = run.terminal();
+    ASSERT_TRUE(terminal.wait_until(shows_prompt)) << terminal.screen().dump();
+    terminal.send("\x1b");
+    ASSERT_TRUE(terminal.wait_until([](const TerminalScreen& screen) {
+        return screen.row_text(25) == "Escape, Enter or q closes this window.";
+    })) << terminal.screen().dump();
+    terminal.send("q");
+    EXPECT_EQ(run.wait_exit(), 0);
+}
+
+// The multiplexer's window resized while a page waits: the page is shown again at once, and the
+// next one fills the new size.
+TEST_P(InMultiplexer, AResizedWindowIsRepaintedAndTheNextPageTakesItsSize) {
+    ScratchDirectory directory;
+    const std::string line = "a long verse line " + std::string(72, 'x');
+    directory.write("mirt.dta", line + "\n");
+    MultiplexerRun run(GetParam(), program_in("mirtcolor", directory));
+    PtySession& terminal = run.terminal();
+    ASSERT_TRUE(terminal.wait_until(shows_prompt)) << terminal.screen().dump();
+    terminal.resize(100, 30);
+    ASSERT_TRUE(testing_support::poll_until(
+        [&] { return run.window_size() == std::pair{100, 30}; }));
+    ASSERT_TRUE(terminal.wait_until([](const TerminalScreen& screen) {
+        return screen.row_text(0).find("verse") != std::string::npos &&
+               screen.row_text(24) == "more?";
+    })) << terminal.screen().dump();
+    terminal.send("x");
+    ASSERT_TRUE(terminal.wait_until([](const TerminalScreen& screen) {
+        return screen.row_text(25) == "more?";
+    })) << terminal.screen().dump();
+    terminal.settle();
+    for (int row = 0; row < 25; ++row) {
+        EXPECT_EQ(terminal.screen().row_text(row), " " + line) << "row " << row;
+    }
+    EXPECT_EQ(first_cell_not_like(terminal.screen(), terminal.screen().cell(1, 0)), "");
+    terminal.send("\x1b");
+    EXPECT_EQ(run.wait_exit(), 0);
+}
+
+// The process running a built program in a folder: job control needs its own id, and the
+// multiplexer's shell started it.
+std::optional<pid_t> process_of(const char* program, const std::string& folder) {
+    const std::filesystem::path executable = testing_support::build_path(program);
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::error_code error;
+        const auto exe = std::filesystem::read_symlink(entry.path() / "exe", error);
+        if (error || exe != executable) continue;
+        const auto cwd = std::filesystem::read_symlink(entry.path() / "cwd", error);
+        if (!error && cwd == folder) return std::stoi(entry.path().filename().string());
+    }
+    return std::nullopt;
+}
+
+// Job control in the multiplexer's shell: stopped with SIGTSTP, the program gives the shell its
+// screen back (in tmux the window's alternate screen goes with it); fg brings its page back
+// whole, raw keys and all.
+TEST_P(InMultiplexer, AStoppedProgramGivesTheShellItsScreenAndFgBringsThePageBack) {
+    for (const char* program : {"mirtcolor", "mirtcwin"}) {
+        SCOPED_TRACE(program);
+        ScratchDirectory directory;
+        directory.write("mirt.dta", numbered_verse(98));
+        PtyOptions inside = program_in(program, directory);
+        inside.program = "/bin/bash";
+        inside.arguments = {"--norc", "--noprofile", "-i"};
+        inside.environment = {{"PS1", "$ "}, {"PROMPT_COMMAND", ""}, {"HISTFILE", "/dev/null"}};
+        MultiplexerRun run(GetParam(), inside);
+        PtySession& terminal = run.terminal();
+        ASSERT_TRUE(terminal.wait_for_text("$")) << terminal.screen().dump();
+        terminal.send(testing_support::build_path(program) + "\r");
+        ASSERT_TRUE(terminal.wait_until(shows_prompt)) << terminal.screen().dump();
+        std::optional<pid_t> job;
+        ASSERT_TRUE(terminal.wait_for_condition([&] {
+            job = process_of(program, directory.path());
+            return job.has_value();
+        }));
+
+        ::kill(*job, SIGTSTP);
+        ASSERT_TRUE(terminal.wait_for_condition([&] {
+            return run.text_record().find("Stopped") != std::string::npos;
+        })) << run.text_record();
+        const bool window = std::string_view(program) == "mirtcwin";
+        // GNU screen in its default settings has no alternate screen: the window's cells stay.
+        if (window && GetParam() == Multiplexer::tmux) {
+            EXPECT_EQ(run.text_record().find("more?"), std::string::npos)
+                << "the window's screen is gone\n"
+                << run.text_record();
+        }
+
+        terminal.send("fg\r");
+        ASSERT_TRUE(terminal.wait_for_condition([&] {
+            const std::string shown = run.text_record();
+            return shown.find("Stopped") == std::string::npos && shown.ends_with("more?");
+        })) << run.text_record();
+        // The multiplexer's client shows it a moment after the multiplexer has it.
+        EXPECT_TRUE(terminal.wait_until([](const TerminalScreen& screen) {
+            for (int row = 0; row < 24; ++row) {
+                if (!screen.row_text(row).starts_with(std::string(35, ' ') + "verse "))
+                    return false;
+            }
+            return shows_prompt(screen);
+        })) << terminal.screen().dump();
+        const std::string before = terminal.screen().dump();
+        terminal.send("x");
+        ASSERT_TRUE(terminal.wait_until([&](const TerminalScreen& screen) {
+            return shows_prompt(screen) && screen.dump() != before;
+        })) << terminal.screen().dump();
+        terminal.send("\x1b");
+        if (window) {
+            ASSERT_TRUE(terminal.wait_for_condition(
+                [&] { return run.text_record().find("more?") == std::string::npos; }));
+            terminal.send("\x1b[1;3S");  // Alt+F4 closes the inactive window
+        }
+        EXPECT_TRUE(terminal.wait_for_condition(
+            [&] { return !process_of(program, directory.path()).has_value(); }));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Clients, InMultiplexer,

@@ -74,8 +74,8 @@ TEST(Winmirt, ShowsPagesOf24RowsAndEndsInAnEmptyInactiveWindow) {
     ASSERT_TRUE(session.wait_until(is_inactive)) << session.screen().title();
     for (int row = 0; row < 25; ++row) EXPECT_EQ(session.screen().row_text(row), "");
     // An inactive window reads no keys, and Ctrl+C has nothing left to end: the window closes
-    // on Alt+F4, with the status the run had.
-    session.send("q\x03");
+    // on Alt+F4, with the status the run had (in a terminal, on Escape, Enter or q too).
+    session.send("x\x03");
     session.send(alt_f4);
     EXPECT_EQ(session.wait_exit(), 0);
 }

@@ -69,6 +69,26 @@ TEST(Xterm, MirtcShowsTheTerminalsOwnColours) {
     EXPECT_EQ(xterm.wait_exit(), 0);
 }
 
+// Under a desktop the window manager takes Alt+F4 and would close xterm itself; the inactive
+// text window in the terminal closes on a plain key instead, and says so on the row below it.
+TEST(Xterm, AnInactiveTextWindowClosesOnAPlainKey) {
+    XServer x;
+    ScratchDirectory directory;
+    directory.write("mirt.dta", "a verse line\n");
+    PtyOptions options = ascii_locale_run("mirtcwin", directory);
+    options.rows = 26;
+    // Without a display named, as over a remote shell, the window is the terminal.
+    options.environment.emplace_back("DISPLAY", "");
+    XtermRun xterm(x, options);
+    ASSERT_TRUE(xterm.wait_until(shows_prompt)) << xterm.shown()->dump();
+    xterm.press("Escape");
+    ASSERT_TRUE(xterm.wait_until([](const TerminalScreen& screen) {
+        return screen.row_text(25) == "Escape, Enter or q closes this window.";
+    })) << xterm.shown()->dump();
+    xterm.press("q");
+    EXPECT_EQ(xterm.wait_exit(), 0);
+}
+
 // A verse file named on the command line and written in UTF-8, in xterm in a UTF-8 locale: its
 // accents arrive as characters of code page 437 and show as they were written; the dash and the
 // quotes, which code page 437 lacks, are '?'. Both programs, from the same file.

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "tests/support/kept_program.hpp"
 #include "tests/support/pty_session.hpp"
@@ -38,6 +39,9 @@ public:
     // The multiplexer's own record of the program's screen as text (tmux capture-pane, screen
     // hardcopy), rows joined with '\n', trailing blanks removed.
     std::string text_record();
+    // The size of the multiplexer's window for the program, as the multiplexer reports it; a
+    // resize of the client's terminal reaches the window on the multiplexer's own time.
+    std::pair<int, int> window_size();
 
 private:
     std::string run_command(const std::vector<std::string>& command) const;

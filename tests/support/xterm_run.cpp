@@ -65,8 +65,9 @@ XtermRun::XtermRun(const XServer& x, const PtyOptions& inside)
         "-e"};
     options.command.insert(options.command.end(), program_.command().begin(),
                            program_.command().end());
-    options.environment = {{"DISPLAY", x.display()}};
+    // xterm runs in the program's locale, on this server whatever the program is told.
     for (const auto& [name, value] : inside.environment) options.environment.push_back({name, value});
+    options.environment.push_back({"DISPLAY", x.display()});
     xterm_ = std::make_unique<ChildProcess>(options);
     std::optional<std::string> window;
     poll_until([&] { return (window = x_.find_window(title_)).has_value(); });

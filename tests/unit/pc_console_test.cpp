@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -32,8 +34,10 @@ public:
         ++frames;
         last_version = screen.version();
     }
+    std::optional<std::pair<int, int>> size() const override { return display_size; }
     int frames = 0;
     std::uint64_t last_version = 0;
+    std::optional<std::pair<int, int>> display_size;
 };
 
 PcConsole::Clock::time_point fake_now;
@@ -82,6 +86,44 @@ TEST(PcConsole, TextInfoDescribesTheWholeScreenWindow) {
     EXPECT_EQ(info.cursor_column, 2);
     EXPECT_EQ(info.cursor_row, 2);
     EXPECT_EQ(info.normal_attribute, 0x1E) << "the attribute at start, blink removed";
+}
+
+// A clear takes the display's size of the moment, as a PC's mode set does; text written before
+// it keeps the size it was written in, and a display that cannot tell leaves the size alone.
+TEST(PcConsole, AClearTakesTheSizeTheDisplayHasNow) {
+    const struct {
+        const char* label;
+        std::optional<std::pair<int, int>> display_size;
+        int columns, rows;
+    } cases[] = {
+        {"widened", std::pair{100, 30}, 100, 30},
+        {"narrowed", std::pair{40, 12}, 40, 12},
+        {"the same", std::pair{80, 25}, 80, 25},
+        {"cannot tell", std::nullopt, 80, 25},
+        {"absurdly large", std::pair{65535, 65535}, Screen::largest_side, Screen::largest_side},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        Screen screen(80, 25, Attribute(0x1E));
+        ScriptedKeys keys({});
+        CountingDisplay display;
+        PcConsole pc(screen, keys, &display);
+        pc.write_library("before");
+        display.display_size = c.display_size;
+        EXPECT_EQ(pc.gettextinfo().screen_width, 80) << "until the next clear";
+        pc.clrscr();
+        EXPECT_EQ(screen.width(), c.columns);
+        EXPECT_EQ(screen.height(), c.rows);
+        const console::text_info info = pc.gettextinfo();
+        if (c.columns < 256) {
+            EXPECT_EQ(info.screen_width, c.columns) << "one byte holds it";
+        }
+        EXPECT_EQ(info.cursor_column, 1);
+        EXPECT_EQ(info.cursor_row, 1);
+        EXPECT_EQ(screen.at(c.columns - 1, c.rows - 1), (console::Cell{' ', Attribute(0x1E)}));
+        pc.write_library(std::string(static_cast<std::size_t>(std::min(c.columns, 200)), 'w'));
+        EXPECT_EQ(pc.gettextinfo().cursor_row, c.columns <= 200 ? 2 : 1) << "wraps at the new width";
+    }
 }
 
 TEST(PcConsole, KeysArriveInOrderAndTheirEndReadsAsEscape) {

@@ -58,6 +58,8 @@ public:
     std::vector<WindowState> states;
     int waits = 0;
     int pumps_without_wait = 0;
+    // As a terminal says: its window has no close gesture that surely reaches it.
+    bool plain_key_closes = false;
 
     void press_now(std::vector<Event> events) {
         pending_.insert(pending_.end(), events.begin(), events.end());
@@ -74,6 +76,7 @@ public:
         states.push_back(window.state());
     }
     void beep() override { calls.push_back("beep"); }
+    bool closes_inactive_on_plain_key() const override { return plain_key_closes; }
     void pump(WindowEvents& events, bool wait) override {
         if (wait) {
             ++waits;
@@ -346,6 +349,53 @@ TEST(WindowConsole, ANormalEndLeavesTheWindowInactiveUntilClosed) {
                   run.device.titles.end());
         EXPECT_FALSE(run.window.has_keys());
     }
+}
+
+// Where the device asks for it, Escape, Enter or q closes the inactive window, which reads no
+// keys; any other key, and those keys typed with Ctrl or Alt, leaves it for the next event
+// (Alt+F4) to close. A device with a close gesture of its own keeps the window open.
+TEST(WindowConsole, APlainKeyClosesAnInactiveWindowWhereTheDeviceAsks) {
+    const struct {
+        const char* label;
+        KeyEvent pressed;
+        bool closes_in_a_terminal;
+    } cases[] = {
+        {"Escape", character_key(27), true},
+        {"Enter", character_key(13), true},
+        {"q", character_key(U'q'), true},
+        {"Q", character_key(U'Q'), true},
+        {"x", character_key(U'x'), false},
+        {"Space", character_key(U' '), false},
+        {"Alt+q", character_key(U'q', modifier::alt), false},
+        {"Ctrl+Q", character_key(17, modifier::ctrl), false},
+        {"F10", named_key(Key::f10), false},
+    };
+    for (const bool plain_key_closes : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.label) + (plain_key_closes ? " in a terminal" : " on a desktop"));
+            WindowRun run(WindowKind::console_stream);
+            run.device.plain_key_closes = plain_key_closes;
+            run.device.then({key(27)});
+            run.console.write("more?");
+            EXPECT_EQ(run.console.getch(), 27);
+            run.device.then({key(c.pressed)});
+            run.device.then({key(named_key(Key::f4, modifier::alt))});
+            run.console.run_inactive_phase();
+            EXPECT_EQ(run.window.state(), WindowState::closed);
+            EXPECT_EQ(run.device.waits, plain_key_closes && c.closes_in_a_terminal ? 2 : 3);
+        }
+    }
+}
+
+// While the program runs, the keys that close an inactive window are characters it reads.
+TEST(WindowConsole, APlainCloseKeyAnswersARunningProgram) {
+    WindowRun run(WindowKind::console_stream);
+    run.device.plain_key_closes = true;
+    run.device.then({key(U'q'), key(13), key(27)});
+    EXPECT_EQ(run.console.getch(), U'q');
+    EXPECT_EQ(run.console.getch(), 13);
+    EXPECT_EQ(run.console.getch(), 27);
+    EXPECT_EQ(run.window.state(), WindowState::open);
 }
 
 TEST(WindowConsole, NoInactivePhaseForAWindowNeverShown) {
