@@ -124,11 +124,12 @@ say "1: one page in batch mode"
 fortune_command=()
 [ -n "$fortune" ] && fortune_command=("$fortune")
 mapfile -t times < <(hyper "$work/verse" -N --warmup 20 --runs 500 -- \
-  "$bin/mirtc/mirtc" "shuf -rn 24 mirt.dta" "${fortune_command[@]}")
+  "$bin/mirtc/mirtc" true "shuf -rn 24 mirt.dta" "${fortune_command[@]}")
 page=$(ms "${times[0]}")
-row 1 "one page, batch (ms)" mirtc "$page" "shuf -rn 24" "$(ms "${times[1]}")" "<= 1.3x" "r <= 1.3"
+row 1 "one page, batch (ms)" mirtc "$page" "true" "$(ms "${times[1]}")" "<= 1.2x" "r <= 1.2"
+row 1 "one page, batch (ms)" mirtc "$page" "shuf -rn 24" "$(ms "${times[2]}")" "<= 1.3x" "r <= 1.3"
 if [ -n "$fortune" ]; then
-  row 1 "one page, batch (ms)" mirtc "$page" fortune "$(ms "${times[2]}")" "<= 0.5x" "r <= 0.5"
+  row 1 "one page, batch (ms)" mirtc "$page" fortune "$(ms "${times[3]}")" "<= 0.5x" "r <= 0.5"
 else
   row 1 "one page, batch (ms)" mirtc "$page" fortune "n/a" "<= 0.5x" "r <= 0.5"
 fi
@@ -154,6 +155,14 @@ for program in mirtcolor mirtc mirtcwin winmirt; do
     "<= 1.3x" "r <= 1.3"
 done
 
+# 3. The PC renderer's own work for one page's frame, for pages in new colours and in none.
+say "3: renderer work per frame"
+figures=$("$bin/bench/frame_cost")
+row 3 "PC renderer, one frame (us)" "mirtcolor pages" \
+  "$(one "$(awk '$1 == "colour_frame_us" { print $2 }' <<<"$figures")")" "-" "-" "-" ""
+row 3 "PC renderer, one frame (us)" "mirtc pages" \
+  "$(one "$(awk '$1 == "plain_frame_us" { print $2 }' <<<"$figures")")" "-" "-" "-" ""
+
 # 4. Escape to the end of the run on a terminal.
 say "4: Escape to exit"
 peer_escape=$(one "$(meter "$work/verse" session 20 escape_ms bash -c 'printf more?; read -rsn1')")
@@ -174,7 +183,7 @@ fortune_kb=n/a
 [ -n "$fortune" ] && fortune_kb=$(peak_kb "$work/verse" "$fortune")
 for program in mirtcolor mirtc mirtcwin winmirt; do
   if built "$program"; then kb=$(peak_kb "$work/verse" "$bin/$program/$program"); else kb="not built yet"; fi
-  row 5 "peak resident memory (KiB)" "$program" "$kb" "shuf -rn 24" "$shuf_kb" "-" ""
+  row 5 "peak resident memory (KiB)" "$program" "$kb" "shuf -rn 24" "$shuf_kb" "<= shuf" "r <= 1"
   row 5 "peak resident memory (KiB)" "$program" "$kb" fortune "$fortune_kb" "<= fortune" "r <= 1"
 done
 
@@ -207,11 +216,20 @@ if [ -x "$bin/bench/bare_sdl_window" ] && command -v Xvfb >/dev/null; then
   Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
-  frame() { (cd "$work/verse" && DISPLAY=":$display" "$meter" first-frame 9 -- "$@") | awk '$1 == "first_frame_ms" { print $2 }'; }
-  bare=$(one "$(frame "$bin/bench/bare_sdl_window")")
+  frame() { (cd "$work/verse" && DISPLAY=":$display" "$meter" first-frame 1 -- "$@") | awk '$1 == "first_frame_ms" { print $2 }'; }
+  # Turn about, one run each, so that a machine getting busier or quieter meets all alike.
+  windows=()
+  for program in mirtcwin winmirt; do built "$program" && windows+=("$program"); done
+  : >"$work/frames-bare"
+  for program in "${windows[@]}"; do : >"$work/frames-$program"; done
+  for _ in $(seq 9); do
+    frame "$bin/bench/bare_sdl_window" >>"$work/frames-bare"
+    for program in "${windows[@]}"; do frame "$bin/$program/$program" >>"$work/frames-$program"; done
+  done
+  bare=$(one "$(median <"$work/frames-bare")")
   for program in mirtcwin winmirt; do
-    if built "$program"; then took=$(one "$(frame "$bin/$program/$program")"); else took="not built yet"; fi
-    row 7 "first desktop frame (ms)" "$program" "$took" "bare SDL2 window" "$bare" "-" ""
+    if built "$program"; then took=$(one "$(median <"$work/frames-$program")"); else took="not built yet"; fi
+    row 7 "first desktop frame (ms)" "$program" "$took" "bare SDL2 window" "$bare" "<= 1.2x" "r <= 1.2"
   done
   kill "$xvfb_pid"
   xvfb_pid=

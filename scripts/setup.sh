@@ -9,7 +9,7 @@ packages=(
   libncurses-dev
   libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core
   xvfb openbox wmctrl xdotool x11-apps x11-utils imagemagick
-  screen tmux xterm
+  screen tmux xterm locales
   dpkg-dev man-db desktop-file-utils lintian
 )
 # The Windows build and its tests: the cross compiler and Wine, without the recommended extras
@@ -24,9 +24,16 @@ missing() {
   done
 }
 
+# The terminal tests run xterm in a Latin-1 locale as well as in C; localedef makes it from the
+# locales package's sources.
+latin_1_locale=en_US.ISO-8859-1
+latin_1_missing() {
+  ! locale -a 2>/dev/null | grep -qix 'en_US.iso88591'
+}
+
 mapfile -t missing < <(missing "${packages[@]}")
 mapfile -t missing_windows < <(missing "${windows_packages[@]}")
-[ ${#missing[@]} -eq 0 ] && [ ${#missing_windows[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ] && [ ${#missing_windows[@]} -eq 0 ] && ! latin_1_missing; then exit 0; fi
 
 if [ "$(id -u)" -eq 0 ]; then
   as_root=()
@@ -36,10 +43,16 @@ else
   echo "setup: these packages are missing and neither root nor sudo is available: ${missing[*]} ${missing_windows[*]}" >&2
   exit 1
 fi
-echo "setup: installing ${missing[*]} ${missing_windows[*]}"
-"${as_root[@]}" apt-get update -qq
+if [ ${#missing[@]} -gt 0 ] || [ ${#missing_windows[@]} -gt 0 ]; then
+  echo "setup: installing ${missing[*]} ${missing_windows[*]}"
+  "${as_root[@]}" apt-get update -qq
+fi
 install=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq)
 if [ ${#missing[@]} -gt 0 ]; then "${install[@]}" "${missing[@]}" >/dev/null; fi
 if [ ${#missing_windows[@]} -gt 0 ]; then
   "${install[@]}" --no-install-recommends "${missing_windows[@]}" >/dev/null
+fi
+if latin_1_missing; then
+  echo "setup: making the locale $latin_1_locale"
+  "${as_root[@]}" localedef -i en_US -f ISO-8859-1 "$latin_1_locale"
 fi

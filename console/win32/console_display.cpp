@@ -1,8 +1,16 @@
 #include "console/win32/console_display.hpp"
 
-#include <string>
 
 namespace console::win32 {
+
+namespace {
+
+// The system's beep rather than a BEL written to the console, which Wine's console host drops.
+// Beep waits for its tone to end, so the bells of one frame sound as one beep.
+constexpr DWORD beep_frequency = 750;
+constexpr DWORD beep_milliseconds = 100;
+
+}  // namespace
 
 ConsoleDisplay::ConsoleDisplay(HANDLE output, COORD window_origin)
     : output_(output), origin_(window_origin) {}
@@ -17,9 +25,7 @@ void ConsoleDisplay::show(const Screen& screen) {
                               COORD{changed->Left, changed->Top}, &region);
     }
     if (screen.bells() > bells_rung_) {
-        const std::wstring bells(static_cast<std::size_t>(screen.bells() - bells_rung_), L'\a');
-        DWORD written = 0;
-        ::WriteConsoleW(output_, bells.data(), static_cast<DWORD>(bells.size()), &written, nullptr);
+        ::Beep(beep_frequency, beep_milliseconds);
         bells_rung_ = screen.bells();
     }
     const Position cursor = screen.cursor();

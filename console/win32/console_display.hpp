@@ -1,5 +1,6 @@
 // The PC screen model shown on a Windows console screen buffer, in the console's window: the
-// changed cells in one output call, the cursor placed where the model has it, the bell rung.
+// changed cells in one output call, the cursor placed where the model has it, the bell rung
+// once a frame in which it rang.
 #pragma once
 
 #include <windows.h>

@@ -276,6 +276,19 @@ TEST(WineMirtc, PagesFillTheConsoleInItsOwnColours) {
     expect_blank_screen_at_home(session.screen(), false);
 }
 
+// A bell in the verse rings the terminal's bell, through the system's beep.
+TEST(WineMirtcolor, ABellInTheVerseRings) {
+    ScratchDirectory directory;
+    directory.write("mirt.dta", "ring\a\r\n");
+    PtySession session(wine_run(directory, "mirtcolor"));
+    ASSERT_TRUE(session.wait_until(
+        [](const TerminalScreen& screen) { return screen.bells() > 0 && shows_prompt(screen); },
+        start_wait))
+        << session.screen().dump();
+    session.send("\x1b");
+    EXPECT_EQ(session.wait_exit(wait), 0);
+}
+
 TEST(WineConsolePrograms, AMissingVerseFileIsReportedAndOneKeyEndsWithStatus1) {
     for (const char* program : {"mirtcolor", "mirtc"}) {
         SCOPED_TRACE(program);

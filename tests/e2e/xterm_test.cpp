@@ -51,6 +51,29 @@ TEST(Xterm, InAnAsciiLocaleAVerseLineCannotEraseThePage) {
     EXPECT_EQ(xterm.wait_exit(), 0);
 }
 
+// In a Latin-1 locale the code page 437 letters Latin-1 has go out as its bytes: xterm shows
+// them as they are, and the rest (box drawing) as ASCII stand-ins. The cent sign, byte 0x9B of
+// code page 437, is 0xA2 in Latin-1, clear of the control bytes.
+TEST(Xterm, InALatin1LocaleTheLettersAreLatin1) {
+    XServer x;
+    ScratchDirectory directory;
+    directory.write("mirt.dta", "B\xbe" "2JB \x82t\xe9 \x81\x9b\n");
+    PtyOptions options = ascii_locale_run("mirtcolor", directory);
+    options.environment = {{"LANG", "en_US.ISO-8859-1"}};
+    XtermRun xterm(x, options);
+    const std::string line = std::string(34, ' ') + "B+2JB \u00e9tO \u00fc\u00a2";
+    std::string shown;
+    EXPECT_TRUE(xterm.wait_until([&](const TerminalScreen& screen) {
+        shown = screen.dump();
+        for (int row = 0; row < 24; ++row) {
+            if (screen.row_text(row) != line) return false;
+        }
+        return shows_prompt(screen);
+    })) << shown;
+    xterm.press("Escape");
+    EXPECT_EQ(xterm.wait_exit(), 0);
+}
+
 // mirtc sets no colours: its text is in xterm's own foreground and background.
 TEST(Xterm, MirtcShowsTheTerminalsOwnColours) {
     XServer x;
