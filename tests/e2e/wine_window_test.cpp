@@ -130,7 +130,7 @@ protected:
         x.run({"xdotool", "key", keys});
     }
 
-    // The page with the caret: the prompt awaits a key. The caret blinks, so this is polled.
+    // The page with the caret: the prompt awaits a key.
     std::optional<Page> page_at_prompt(const std::string& window) const {
         std::optional<Page> page = read_page(cell_picture(x, window));
         if (page && !page->caret) page.reset();
@@ -213,15 +213,11 @@ TEST_F(Win32Window, CtrlCAndCtrlBreakEndWith255AndLeaveThePageInTheInactiveWindo
 
             press(*window, keys);
             ASSERT_TRUE(wait_for_window(x, inactive(run.title())));
-            // The caret blinks; once the window is inactive it is gone for good, in pictures
-            // taken over more than one blink.
-            int pictures_without_caret = 0;
+            // The session's caret does not blink: a picture without it shows it gone.
             EXPECT_TRUE(poll_until([&] {
                 const std::optional<Page> after = read_page(cell_picture(x, *window));
-                const bool same_page = after && after->lines == before->lines &&
-                                       after->prompt == before->prompt && !after->caret;
-                pictures_without_caret = same_page ? pictures_without_caret + 1 : 0;
-                return pictures_without_caret >= 5;
+                return after && after->lines == before->lines && after->prompt == before->prompt &&
+                       !after->caret;
             })) << "the page stays as it was, without the caret";
             type(*window, "x");
             EXPECT_FALSE(run.process().wait_exit(still_running)) << "open until closed";
@@ -268,14 +264,12 @@ TEST_F(Win32Window, AMissingVerseFileIsReportedInTheWindowAndEndsWithStatus1) {
         const std::string title = c.awaits_a_key ? run.title() : inactive(run.title());
         const std::optional<std::string> window = wait_for_window(x, title);
         ASSERT_TRUE(window) << testing::PrintToString(x.window_titles());
-        // The message's row, and the blinking caret in the row below it while a key is awaited.
+        // The message's row, and the caret in the row below it while a key is awaited (once the
+        // window has the focus).
+        if (c.awaits_a_key) focus(*window);
+        const std::size_t rows_shown = c.awaits_a_key ? 2 : 1;
         EXPECT_TRUE(poll_until(
-            [&] { return dark_bands(cell_picture(x, *window)).size() == 1; }));
-        if (c.awaits_a_key) {
-            EXPECT_TRUE(poll_until(
-                [&] { return dark_bands(cell_picture(x, *window)).size() == 2; }))
-                << "the caret in the second row";
-        }
+            [&] { return dark_bands(cell_picture(x, *window)).size() == rows_shown; }));
         EXPECT_FALSE(run.process().wait_exit(still_running));
         if (c.awaits_a_key) {
             EXPECT_TRUE(x.find_window(title)) << "still running, awaiting a key";

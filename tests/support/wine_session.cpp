@@ -24,7 +24,6 @@ std::string environment_value(const char* name) {
 
 WineSession::WineSession(const XServer& x)
     : prefix_(environment_value("MIRT_BUILD_DIR") + "/wine-window"), display_(x.display()) {
-    const bool new_prefix = !std::filesystem::exists(prefix_ + "/system.reg");
     std::filesystem::create_directories(prefix_);
     // A server left behind by a test that did not end serves another display.
     run_quietly({"wineserver", "-k"}, wine_end);
@@ -34,12 +33,14 @@ WineSession::WineSession(const XServer& x)
         throw std::runtime_error("Wine does not start in " + prefix_ +
                                  " (scripts/setup.sh installs wine)");
     }
-    // A crashing program would wait in Wine's crash dialog until the test's time-out.
-    if (new_prefix) {
-        run_quietly({"wine", "reg", "add", "HKCU\\Software\\Wine\\WineDbg", "/v",
-                     "ShowCrashDialog", "/t", "REG_DWORD", "/d", "0", "/f"},
-                    wine_start);
-    }
+    // A crashing program would wait in Wine's crash dialog until the test's time-out. The caret
+    // does not blink, so that one picture of a window shows whether it has a caret.
+    run_quietly({"wine", "reg", "add", "HKCU\\Software\\Wine\\WineDbg", "/v",
+                 "ShowCrashDialog", "/t", "REG_DWORD", "/d", "0", "/f"},
+                wine_start);
+    run_quietly({"wine", "reg", "add", "HKCU\\Control Panel\\Desktop", "/v", "CursorBlinkRate",
+                 "/t", "REG_SZ", "/d", "-1", "/f"},
+                wine_start);
 }
 
 WineSession::~WineSession() {

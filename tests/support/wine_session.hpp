@@ -17,7 +17,8 @@ class WineSession {
 public:
     // Makes the prefix if there is none yet, starts its server and Wine's services, all with
     // their streams away from any reader (the services keep those of the program that started
-    // them). Throws std::runtime_error when Wine does not start.
+    // them), and sets it up for tests: no crash dialog, and a caret that does not blink. Throws
+    // std::runtime_error when Wine does not start.
     explicit WineSession(const XServer& x);
     // Ends the prefix's server, and every program still running in it, and waits until it is
     // gone.
