@@ -1,11 +1,11 @@
 // The terminfo read has a file of its own: term.h defines macros named like everyday words
 // (columns, lines, carriage_return) that would rewrite any header included after it.
-#include "console/terminal/profile.hpp"
-
 #include <curses.h>
 #include <term.h>
 
 #include <array>
+
+#include "console/terminal/profile.hpp"
 
 namespace console::terminal {
 

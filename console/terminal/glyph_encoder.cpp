@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "console/cp437.hpp"
+#include "console/terminal/ascii_stand_in.hpp"
 #include "console/terminal/utf8.hpp"
 #include "console/windows_1252.hpp"
 
@@ -31,10 +32,9 @@ bool is_c0_or_c1_control(char32_t character) {
 // The single byte a character set has for a character; nothing when it has none, when it takes
 // more than one byte (a column count the terminal may not keep), or when the byte is a control.
 std::optional<char> single_byte(iconv_t converter, char32_t character) {
-    std::array<char, 4> in = {static_cast<char>(character & 0xFF),
-                              static_cast<char>((character >> 8) & 0xFF),
-                              static_cast<char>((character >> 16) & 0xFF),
-                              static_cast<char>((character >> 24) & 0xFF)};
+    std::array<char, 4> in = {
+        static_cast<char>(character & 0xFF), static_cast<char>((character >> 8) & 0xFF),
+        static_cast<char>((character >> 16) & 0xFF), static_cast<char>((character >> 24) & 0xFF)};
     std::array<char, 8> out{};
     char* in_at = in.data();
     std::size_t in_left = in.size();
@@ -111,125 +111,15 @@ std::string_view locale_name_from_environment() {
     return {};
 }
 
-// The same box drawing comes in light, heavy and double strokes; these are the plain lines.
-char box_stand_in(char32_t character) {
-    switch (character) {
-        case 0x2500: case 0x2501: case 0x2504: case 0x2505: case 0x2508: case 0x2509:
-        case 0x254C: case 0x254D: case 0x2550: case 0x2574: case 0x2576: case 0x2578:
-        case 0x257A: case 0x257C: case 0x257E:
-            return '-';
-        case 0x2502: case 0x2503: case 0x2506: case 0x2507: case 0x250A: case 0x250B:
-        case 0x254E: case 0x254F: case 0x2551: case 0x2575: case 0x2577: case 0x2579:
-        case 0x257B: case 0x257D: case 0x257F:
-            return '|';
-        default:
-            return '+';
-    }
-}
-
-char symbol_stand_in(char32_t character) {
-    switch (character) {
-        case 0x2191: case 0x25B2: case 0x2302: return '^';
-        case 0x2193: case 0x25BC: return 'v';
-        case 0x2192: case 0x25BA: return '>';
-        case 0x2190: case 0x25C4: return '<';
-        case 0x2194: case 0x25AC: case 0x2310: case 0x00AC: return '-';
-        case 0x2195: case 0x21A8: return '|';
-        case 0x263A: case 0x263B: case 0x25CB: case 0x2642: case 0x2640: case 0x263C:
-        case 0x00B0: return 'o';
-        case 0x2665: case 0x2666: case 0x2663: case 0x2660: case 0x2022: case 0x2219:
-        case 0x00B7: return '*';
-        case 0x25D8: case 0x25D9: case 0x25A0: case 0x2588: case 0x2593: case 0x2580:
-        case 0x2584: case 0x258C: case 0x2590: return '#';
-        case 0x2591: return '.';
-        case 0x2592: return ':';
-        case 0x266A: case 0x266B: return 'd';
-        case 0x203C: return '!';
-        case 0x00B6: return 'P';
-        case 0x00A7: return 'S';
-        case 0x221F: return 'L';
-        case 0x2261: return '=';
-        case 0x2248: return '~';
-        case 0x2264: return '<';
-        case 0x2265: return '>';
-        case 0x00B1: return '+';
-        case 0x00F7: return '/';
-        case 0x221A: return 'V';
-        case 0x221E: return '8';
-        case 0x2229: return 'n';
-        case 0x2320: case 0x2321: return '|';
-        case 0x207F: return 'n';
-        case 0x00B2: return '2';
-        case 0x00A0: return ' ';
-        case 0x2018: case 0x2019: case 0x201A: case 0x2039: case 0x203A: return '\'';
-        case 0x201C: case 0x201D: case 0x201E: case 0x00AB: case 0x00BB: return '"';
-        case 0x2013: case 0x2014: return '-';
-        case 0x2026: return '.';
-        default: return '\0';
-    }
-}
-
-// The letters of the Latin-1 supplement without their accents, from U+00C0 on.
-constexpr std::string_view latin_1_letters =
-    "AAAAAAACEEEEIIIIDNOOOOOxOUUUUYPs"
-    "aaaaaaaceeeeiiiidnooooo/ouuuuypy";
-
-// The letters and signs of the two cell character sets beyond Latin-1, as their plain letters.
-char letter_stand_in(char32_t character) {
-    if (character >= 0xC0 && character <= 0xFF) return latin_1_letters[character - 0xC0];
-    switch (character) {
-        case 0x0160: case 0x03A3: return 'S';
-        case 0x0161: case 0x03C3: return 's';
-        case 0x017D: return 'Z';
-        case 0x017E: return 'z';
-        case 0x0178: case 0x00A5: return 'Y';
-        case 0x0152: case 0x0398: case 0x03A9: return 'O';
-        case 0x0153: case 0x00BA: return 'o';
-        case 0x0192: case 0x03C6: return 'f';
-        case 0x03A6: return 'F';
-        case 0x03B1: case 0x00AA: return 'a';
-        case 0x0393: return 'G';
-        case 0x03C0: return 'p';
-        case 0x00B5: return 'u';
-        case 0x03C4: return 't';
-        case 0x03B4: return 'd';
-        case 0x03B5: return 'e';
-        case 0x00A2: case 0x00A9: return 'c';
-        case 0x00A3: return 'L';
-        case 0x20A7: return 'P';
-        case 0x20AC: return 'E';
-        case 0x00AE: return 'R';
-        case 0x2122: return 'T';
-        case 0x00BF: return '?';
-        case 0x00A1: return '!';
-        case 0x00BD: case 0x00BC: case 0x00BE: return '/';
-        case 0x2020: case 0x2021: return '+';
-        case 0x02C6: return '^';
-        case 0x02DC: return '~';
-        case 0x2030: return '%';
-        case 0x00B9: return '1';
-        case 0x00B3: return '3';
-        default: return '\0';
-    }
-}
-
 }  // namespace
 
-char ascii_stand_in(char32_t character) {
-    if (character >= 0x20 && character < 0x7F) return static_cast<char>(character);
-    if (character >= 0x2500 && character <= 0x257F) return box_stand_in(character);
-    if (const char symbol = symbol_stand_in(character); symbol != '\0') return symbol;
-    if (const char plain = letter_stand_in(character); plain != '\0') return plain;
-    return '?';
-}
-
 GlyphEncoder GlyphEncoder::from_locale() {
-    const std::string_view name = locale_name_from_environment();
+    // A locale named for UTF-8 reads UTF-8, installed or not. Loading it only to be told so
+    // would map its character tables and the converter cache at every start on a terminal,
+    // more memory than the rest of the terminal's set-up.
+    if (names_utf8(locale_name_from_environment())) return GlyphEncoder(utf8_codeset);
     const locale_t locale = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
-    if (locale == static_cast<locale_t>(nullptr)) {
-        // A locale that is named but not installed still tells what the terminal reads.
-        return GlyphEncoder(names_utf8(name) ? utf8_codeset : "ANSI_X3.4-1968");
-    }
+    if (locale == static_cast<locale_t>(nullptr)) return GlyphEncoder("ANSI_X3.4-1968");
     GlyphEncoder encoder(::nl_langinfo_l(CODESET, locale));
     ::freelocale(locale);
     return encoder;

@@ -32,9 +32,4 @@ private:
     std::shared_ptr<const std::unordered_map<char32_t, char>> table_;
 };
 
-// The one-column ASCII character that stands in for a character a terminal cannot show: lines
-// for box drawing, shades for blocks, arrows as ^ v < >, a letter without its accent; '?' when
-// nothing fits.
-char ascii_stand_in(char32_t character);
-
 }  // namespace console::terminal

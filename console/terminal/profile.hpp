@@ -29,7 +29,8 @@ TerminalCapabilities terminal_capabilities();
 
 struct TerminalProfile {
     // A UTF-8 terminal with background-colour erase, as most are, in these colours.
-    TerminalProfile(ColourMode colours_taken = ColourMode::sixteen, bool erases_in_background = true,
+    TerminalProfile(ColourMode colours_taken = ColourMode::sixteen,
+                    bool erases_in_background = true,
                     GlyphEncoder character_set = GlyphEncoder("UTF-8"))
         : colours(colours_taken),
           background_colour_erase(erases_in_background),

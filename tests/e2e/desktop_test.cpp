@@ -185,8 +185,9 @@ TEST_P(DesktopPerProgram, TheWindowShowsTheProjectsIcon) {
 
 // Keys typed while the program is still drawing its first page wait in the window's queue and
 // answer the prompts in the order typed, oldest first: two pages, and the third prompt's Escape
-// ends the run; a view key among them answers none. The program is started from a terminal, where the window's bell rings: its
-// verse line ends in a bell, so every row of a page rings once and the bells count the pages.
+// ends the run; a view key among them answers none. The program is started from a terminal,
+// where the window's bell rings: its verse line ends in a bell, so every row of a page rings
+// once and the bells count the pages.
 TEST_F(Desktop, KeysTypedAheadAnswerThePromptsInTheOrderTyped) {
     const struct {
         Program program;

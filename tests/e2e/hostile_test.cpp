@@ -295,8 +295,10 @@ TEST_P(Hostile, ANamedDisplayThatDoesNotAnswerLeavesTheWindowInTheTerminal) {
          {{"WAYLAND_DISPLAY", "wayland-0"}, {"XDG_RUNTIME_DIR", "the scratch folder"}}},
         {"both, with no server or compositor",
          {{"DISPLAY", no_server}, {"WAYLAND_DISPLAY", "x"}, {"XDG_RUNTIME_DIR", ""}}},
-        {"SDL asked for its offscreen driver", {{"DISPLAY", no_server}, {"SDL_VIDEODRIVER", "offscreen"}}},
-        {"SDL asked for its dummy driver", {{"DISPLAY", no_server}, {"SDL_VIDEODRIVER", "dummy"}}},
+        {"SDL asked for its offscreen driver",
+         {{"DISPLAY", no_server}, {"SDL_VIDEODRIVER", "offscreen"}}},
+        {"SDL asked for its dummy driver",
+         {{"DISPLAY", no_server}, {"SDL_VIDEODRIVER", "dummy"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -344,7 +346,13 @@ TEST_P(Hostile, CtrlCEndsAWindowProgramThatIsStillLoading) {
     const struct {
         const char* label;
         bool silent_pipe;  // else a verse file that never ends
-    } cases[] = {{"a verse file that never ends", false}, {"a pipe whose writer sends nothing", true}};
+        bool from_outside;  // SIGINT sent with kill() in place of Ctrl+C typed
+        int status;
+    } cases[] = {
+        {"a verse file that never ends", false, false, 255},
+        {"a pipe whose writer sends nothing", true, false, 255},
+        {"SIGINT from outside keeps its meaning", true, true, 128 + SIGINT},
+    };
     for (const auto& c : cases) {
         // Zero bytes end the shared reader's lines, so that reader fills its store from an
         // endless run of them and shows its pages.
@@ -367,14 +375,47 @@ TEST_P(Hostile, CtrlCEndsAWindowProgramThatIsStillLoading) {
         const std::string loaded = c.silent_pipe ? verse : "/dev/zero";
         ASSERT_TRUE(testing_support::poll_until(
             [&] { return has_open(session.pid(), settings.program, loaded); }));
-        session.send("\x03");
-        EXPECT_EQ(session.wait_exit(), 255);
+        if (c.from_outside) {
+            session.signal(SIGINT);
+        } else {
+            session.send("\x03");
+        }
+        EXPECT_EQ(session.wait_exit(), c.status);
         expect_terminal_given_back(session, false);
         for (int row = 0; row < session.screen().rows(); ++row) {
             EXPECT_EQ(session.screen().row_text(row), "") << "row " << row << ": no window";
         }
         if (writer >= 0) ::close(writer);
     }
+}
+
+// While the program loads, only Ctrl+C is taken from the keyboard: the other keys typed then
+// wait for the window and answer its prompts in order, Ctrl+Z and Ctrl+Backslash among them, as
+// the keys they are in the window.
+TEST_P(Hostile, KeysTypedWhileAWindowProgramLoadsWaitForItsPrompts) {
+    if (!program().window) GTEST_SKIP() << "this program reads no keys before its first page";
+    ScratchDirectory directory;
+    const std::string verse = directory.path() + "/mirt.dta";
+    ASSERT_EQ(::mkfifo(verse.c_str(), 0644), 0);
+    const int reader = ::open(verse.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int writer = ::open(verse.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    ::close(reader);
+    const PtyOptions settings = options(directory);
+    PtySession session(settings);
+    ASSERT_TRUE(testing_support::poll_until(
+        [&] { return has_open(session.pid(), settings.program, verse); }));
+    session.send("a\x1a\x1c");
+    // One line that ends in a bell, which rings and shows nothing: the bells count the pages.
+    const std::string line = "ring\a\r\n";
+    ASSERT_EQ(::write(writer, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+    ::close(writer);
+    const int rows = program().lines_per_page;
+    ASSERT_TRUE(session.wait_until([&](const TerminalScreen& screen) {
+        return screen.bells() >= 4 * rows && shows_prompt(screen);
+    })) << "three keys, four pages: " << session.screen().bells() << " bells";
+    EXPECT_EQ(end_run(session), 0);
+    EXPECT_EQ(session.screen().bells(), 4 * rows);
 }
 
 // How many bytes a process has read so far, from any file.

@@ -20,9 +20,9 @@
 
 namespace {
 
-using testing_support::numbered_verse;
 using testing_support::Multiplexer;
 using testing_support::MultiplexerRun;
+using testing_support::numbered_verse;
 using testing_support::PtyOptions;
 using testing_support::PtySession;
 using testing_support::ScratchDirectory;
@@ -119,7 +119,9 @@ TEST_P(InMultiplexer, MirtcPagesAreInTheTerminalsOwnColours) {
 // form holds the byte 0x9B (a control sequence to an 8-bit terminal), cannot erase the page.
 TEST_P(InMultiplexer, AnAsciiLocaleGetsPlainCharactersThatCommandNothing) {
     ScratchDirectory directory;
-    directory.write("mirt.dta", "B\xbe" "2JB \x82t\xe9\n");
+    directory.write("mirt.dta",
+                    "B\xbe"
+                    "2JB \x82t\xe9\n");
     PtyOptions inside = program_in("mirtcolor", directory);
     inside.environment = {{"LANG", "C"}};
     inside.terminal = {.utf8 = false};
@@ -130,7 +132,8 @@ TEST_P(InMultiplexer, AnAsciiLocaleGetsPlainCharactersThatCommandNothing) {
     const std::string line = std::string(35, ' ') + "B+2JB etO";
     for (int row = 0; row < 24; ++row) {
         EXPECT_EQ(terminal.screen().row_text(row), line.substr(0, line.find_last_not_of(' ') + 1))
-            << "row " << row << "\n" << terminal.screen().dump();
+            << "row " << row << "\n"
+            << terminal.screen().dump();
     }
     std::string expected_record;
     for (int row = 0; row < 24; ++row) expected_record += line + "\n";
@@ -149,6 +152,19 @@ TEST_P(InMultiplexer, AnInactiveTextWindowClosesOnAPlainKey) {
     MultiplexerRun run(GetParam(), inside);
     PtySession& terminal = run.terminal();
     ASSERT_TRUE(terminal.wait_until(shows_prompt)) << terminal.screen().dump();
+    terminal.settle();
+    // The window is black on white to its edges, its blanks written where no erase fills them.
+    for (int row = 0; row < 25; ++row) {
+        for (int column = 0; column < 80; ++column) {
+            if (terminal.screen().cell(column, row).background ==
+                testing_support::Rgb{255, 255, 255}) {
+                continue;
+            }
+            ADD_FAILURE() << "cell " << column << "," << row << " is not white";
+            row = 25;
+            break;
+        }
+    }
     terminal.send("\x1b");
     ASSERT_TRUE(terminal.wait_until([](const TerminalScreen& screen) {
         return screen.row_text(25) == "Escape, Enter or q closes this window.";
@@ -167,8 +183,9 @@ TEST_P(InMultiplexer, AResizedWindowIsRepaintedAndTheNextPageTakesItsSize) {
     PtySession& terminal = run.terminal();
     ASSERT_TRUE(terminal.wait_until(shows_prompt)) << terminal.screen().dump();
     terminal.resize(100, 30);
-    ASSERT_TRUE(testing_support::poll_until(
-        [&] { return run.window_size() == std::pair{100, 30}; }));
+    ASSERT_TRUE(testing_support::poll_until([&] {
+        return run.window_size() == std::pair{100, 30};
+    }));
     ASSERT_TRUE(terminal.wait_until([](const TerminalScreen& screen) {
         return screen.row_text(0).find("verse") != std::string::npos &&
                screen.row_text(24) == "more?";

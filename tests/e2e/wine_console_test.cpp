@@ -138,6 +138,8 @@ const std::vector<TypedKey> keys_that_page_on = {
     {"Ctrl+C", "\x03"},       {"Up", "\x1b[A"},         {"PgDn", "\x1b[6~"},
     {"F1", "\x1bOP"},         {"F10", "\x1b[21~"},      {"F11", "\x1b[23~"},
     {"F12", "\x1b[24~"},      {"Delete", "\x1b[3~"},    {"e acute", "\xc3\xa9"},
+    {"Home", "\x1b[H"},       {"End", "\x1b[F"},        {"Insert", "\x1b[2~"},
+    {"Alt+x", "\x1bx"},
 };
 
 TEST(WineMirtcolor, ColouredPagesAnswerEveryKeyUntilEscape) {

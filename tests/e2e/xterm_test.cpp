@@ -36,7 +36,9 @@ bool shows_prompt(const TerminalScreen& screen) {
 TEST(Xterm, InAnAsciiLocaleAVerseLineCannotEraseThePage) {
     XServer x;
     ScratchDirectory directory;
-    directory.write("mirt.dta", "B\xbe" "2JB \x82t\xe9\n");
+    directory.write("mirt.dta",
+                    "B\xbe"
+                    "2JB \x82t\xe9\n");
     XtermRun xterm(x, ascii_locale_run("mirtcolor", directory));
     const std::string line = std::string(35, ' ') + "B+2JB etO";
     std::string shown;
@@ -57,7 +59,9 @@ TEST(Xterm, InAnAsciiLocaleAVerseLineCannotEraseThePage) {
 TEST(Xterm, InALatin1LocaleTheLettersAreLatin1) {
     XServer x;
     ScratchDirectory directory;
-    directory.write("mirt.dta", "B\xbe" "2JB \x82t\xe9 \x81\x9b\n");
+    directory.write("mirt.dta",
+                    "B\xbe"
+                    "2JB \x82t\xe9 \x81\x9b\n");
     PtyOptions options = ascii_locale_run("mirtcolor", directory);
     options.environment = {{"LANG", "en_US.ISO-8859-1"}};
     XtermRun xterm(x, options);

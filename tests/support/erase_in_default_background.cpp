@@ -90,8 +90,7 @@ void EraseInDefaultBackground::follow_colours(std::string_view parameters) {
             background_ = parameter;
         } else if (code == 38 || code == 48) {
             // An extended colour: 5;index or 2;red;green;blue follow.
-            const std::size_t count =
-                index + 1 < split.size() && split[index + 1] == "5" ? 2 : 4;
+            const std::size_t count = index + 1 < split.size() && split[index + 1] == "5" ? 2 : 4;
             if (code == 48) background_ = join(split, index, count + 1);
             index += count;
         }

@@ -19,8 +19,8 @@ KeptProgram::KeptProgram(const PtyOptions& program, std::string status_file)
     : status_file_(std::move(status_file)) {
     command_ = {"/usr/bin/env", "MIRT_STATUS_FILE=" + status_file_};
     for (const auto& [name, value] : program.environment) command_.push_back(name + "=" + value);
-    command_.insert(command_.end(),
-                    {"/bin/sh", "-c", run_and_keep, "sh", program.working_directory, program.program});
+    command_.insert(command_.end(), {"/bin/sh", "-c", run_and_keep, "sh", program.working_directory,
+                                     program.program});
     command_.insert(command_.end(), program.arguments.begin(), program.arguments.end());
 }
 

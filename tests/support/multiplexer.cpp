@@ -158,15 +158,15 @@ std::pair<int, int> MultiplexerRun::window_size() {
     int columns = 0;
     int rows = 0;
     if (multiplexer_ == Multiplexer::tmux) {
-        const std::string size = run_command(
-            {"/usr/bin/tmux", "-L", session_, "display", "-p", "-t", session_,
-             "#{window_width} #{window_height}"});
+        const std::string size = run_command({"/usr/bin/tmux", "-L", session_, "display", "-p",
+                                              "-t", session_, "#{window_width} #{window_height}"});
         std::sscanf(size.c_str(), "%d %d", &columns, &rows);
     } else {
         // "(column,row)/(width,height)..." for the cursor and the window.
         const std::string info = run_command({"/usr/bin/screen", "-S", session_, "-Q", "info"});
         const std::size_t size = info.find("/(");
-        if (size != std::string::npos) std::sscanf(info.c_str() + size, "/(%d,%d)", &columns, &rows);
+        if (size != std::string::npos)
+            std::sscanf(info.c_str() + size, "/(%d,%d)", &columns, &rows);
     }
     return {columns, rows};
 }

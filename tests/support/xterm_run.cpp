@@ -50,23 +50,21 @@ XtermRun::XtermRun(const XServer& x, const PtyOptions& inside)
     const std::string print_file = files_.path() + "/print";
     ChildOptions options;
     options.command = {
-        "xterm", "-T", title_, "-geometry",
-        std::to_string(columns_) + "x" + std::to_string(rows_),
+        "xterm", "-T", title_, "-geometry", std::to_string(columns_) + "x" + std::to_string(rows_),
         // Keys come from xdotool as sent events, which xterm ignores unless told otherwise.
         "-xrm", "XTerm.vt100.allowSendEvents: true",
         // The program's own title must not hide the window from the tests.
-        "-xrm", "XTerm.vt100.allowTitleOps: false",
-        "-xrm", "XTerm.vt100.printerCommand: cat > '" + print_file + ".part' && mv '" +
-                    print_file + ".part' '" + print_file + "'",
-        "-xrm", "XTerm.vt100.printAttributes: 2",
-        "-xrm", "XTerm.vt100.printerAutoClose: true",
-        "-xrm", "XTerm.vt100.printerFormFeed: true",
-        "-xrm", "XTerm.vt100.translations: #override Ctrl Shift <Key>F12: print()",
-        "-e"};
+        "-xrm", "XTerm.vt100.allowTitleOps: false", "-xrm",
+        "XTerm.vt100.printerCommand: cat > '" + print_file + ".part' && mv '" + print_file +
+            ".part' '" + print_file + "'",
+        "-xrm", "XTerm.vt100.printAttributes: 2", "-xrm", "XTerm.vt100.printerAutoClose: true",
+        "-xrm", "XTerm.vt100.printerFormFeed: true", "-xrm",
+        "XTerm.vt100.translations: #override Ctrl Shift <Key>F12: print()", "-e"};
     options.command.insert(options.command.end(), program_.command().begin(),
                            program_.command().end());
     // xterm runs in the program's locale, on this server whatever the program is told.
-    for (const auto& [name, value] : inside.environment) options.environment.push_back({name, value});
+    for (const auto& [name, value] : inside.environment)
+        options.environment.push_back({name, value});
     options.environment.push_back({"DISPLAY", x.display()});
     xterm_ = std::make_unique<ChildProcess>(options);
     std::optional<std::string> window;

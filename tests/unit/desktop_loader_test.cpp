@@ -116,8 +116,8 @@ protected:
     struct CaseEnvironment {
         CaseEnvironment(const DisplayCase& c, const testing_support::XServer& x,
                         const testing_support::ScratchDirectory& runtime)
-            : x_display("DISPLAY", c.x_display == x_server_display ? x.display().c_str()
-                                                                    : c.x_display),
+            : x_display("DISPLAY",
+                        c.x_display == x_server_display ? x.display().c_str() : c.x_display),
               wayland_display("WAYLAND_DISPLAY", c.wayland_display),
               runtime_directory("XDG_RUNTIME_DIR", runtime.path().c_str()),
               video_driver("SDL_VIDEODRIVER", c.video_driver) {}
@@ -180,7 +180,8 @@ TEST_F(DesktopLoader, TheModuleServesOnlyAProgramOfItsOwnLayout) {
     const ScopedVariable x_display("DISPLAY", x.display().c_str());
     const ScopedVariable no_wayland("WAYLAND_DISPLAY", nullptr);
     const ScopedVariable default_driver("SDL_VIDEODRIVER", nullptr);
-    const std::string path = std::string(std::getenv("MIRT_BUILD_DIR")) + "/lib/mirt/mirt-desktop.so";
+    const std::string path =
+        std::string(std::getenv("MIRT_BUILD_DIR")) + "/lib/mirt/mirt-desktop.so";
     void* const module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(module, nullptr) << ::dlerror();
     auto* const stamp = reinterpret_cast<decltype(mirt_desktop_interface)*>(

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "console/cp437.hpp"
+#include "console/terminal/ascii_stand_in.hpp"
 #include "console/windows_1252.hpp"
 
 namespace {
@@ -51,9 +52,9 @@ TEST(GlyphEncoder, EachCharacterInTheSetWhereItHasOneElseAStandIn) {
         {"ANSI_X3.4-1968", U'\u00C7', "C"},
         {"ANSI_X3.4-1968", U'\u2502', "|"},
         {"ANSI_X3.4-1968", U'\u201C', "\""},
-        {"KOI8-R", U'\u2500', "-"},           // KOI8-R has it at 0x80, a C1 byte
+        {"KOI8-R", U'\u2500', "-"},  // KOI8-R has it at 0x80, a C1 byte
         {"KOI8-R", U'\u2550', "\xA0"},
-        {"CP1252", U'\u20AC', "E"},           // 0x80 in Windows-1252
+        {"CP1252", U'\u20AC', "E"},  // 0x80 in Windows-1252
         {"CP1252", U'\u00E9', "\xE9"},
     };
     for (const auto& c : cases) {
@@ -65,8 +66,8 @@ TEST(GlyphEncoder, EachCharacterInTheSetWhereItHasOneElseAStandIn) {
 // Every glyph a screen or window cell shows is one byte of the set, printable, outside the C1
 // range, whichever 8-bit set the terminal reads.
 TEST(GlyphEncoder, NoCellGlyphComesOutAsAControlByte) {
-    for (const char* codeset :
-         {"ANSI_X3.4-1968", "ISO-8859-1", "ISO-8859-2", "ISO-8859-15", "KOI8-R", "CP1252", "CP437"}) {
+    for (const char* codeset : {"ANSI_X3.4-1968", "ISO-8859-1", "ISO-8859-2", "ISO-8859-15",
+                                "KOI8-R", "CP1252", "CP437"}) {
         SCOPED_TRACE(codeset);
         const GlyphEncoder encoder(codeset);
         EXPECT_FALSE(encoder.is_utf8());
@@ -94,11 +95,20 @@ TEST(GlyphEncoder, TextOfOurOwnLosesItsControlsAndMalformedBytes) {
     } cases[] = {
         {"UTF-8", "/usr/bin/mirtcwin", "/usr/bin/mirtcwin"},
         {"UTF-8", "/home/j\xC3\xBCrgen/\xF0\x9F\x93\x9C", "/home/j\xC3\xBCrgen/\xF0\x9F\x93\x9C"},
-        {"UTF-8", "a\x07" "b\x1b]c", "a?b?]c"},
-        {"UTF-8", "a\xC2\x9B" "2J", "a?2J"},  // U+009B, the C1 control sequence introducer
-        {"UTF-8", "a\x9B" "2J", "a?2J"},      // a stray byte, not UTF-8 at all
-        {"UTF-8", "a\xE2\x95", "a??"},        // cut short
-        {"UTF-8", "\xC0\xAF", "??"},          // overlong
+        {"UTF-8",
+         "a\x07"
+         "b\x1b]c",
+         "a?b?]c"},
+        {"UTF-8",
+         "a\xC2\x9B"
+         "2J",
+         "a?2J"},  // U+009B, the C1 control sequence introducer
+        {"UTF-8",
+         "a\x9B"
+         "2J",
+         "a?2J"},                       // a stray byte, not UTF-8 at all
+        {"UTF-8", "a\xE2\x95", "a??"},  // cut short
+        {"UTF-8", "\xC0\xAF", "??"},    // overlong
         {"ISO-8859-1", "/home/j\xC3\xBCrgen", "/home/j\xFCrgen"},
         {"ISO-8859-1", "\xE2\x95\x9B", "+"},
         {"ANSI_X3.4-1968", "/home/j\xC3\xBCrgen", "/home/jurgen"},

@@ -22,7 +22,8 @@ TEST(Page, WriteIndentedPutsTheIndentationBeforeTheLineAndNothingAfterIt) {
         {"one space from 77 on", 77, "verse", " verse"},
         {"a store as wide as the screen", 80, "verse", " verse"},
         {"a store wider than the screen", 99, "verse", " verse"},
-        {"control bytes and high bytes go as stored", 10, "a\tb\x1b[2J\xff", std::string(35, ' ') + "a\tb\x1b[2J\xff"},
+        {"control bytes and high bytes go as stored", 10, "a\tb\x1b[2J\xff",
+         std::string(35, ' ') + "a\tb\x1b[2J\xff"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -40,8 +41,8 @@ TEST(Page, WriteIndentedWritesTheSameIndentationForEveryLineOfARun) {
         program::write_indented(out, line, 24);
         out << '\n';
     }
-    EXPECT_EQ(out.str(), std::string(28, ' ') + "a much longer verse line\n" + std::string(28, ' ') +
-                             "short\n" + std::string(28, ' ') + "\n");
+    EXPECT_EQ(out.str(), std::string(28, ' ') + "a much longer verse line\n" +
+                             std::string(28, ' ') + "short\n" + std::string(28, ' ') + "\n");
 }
 
 }  // namespace

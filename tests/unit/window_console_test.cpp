@@ -1,5 +1,3 @@
-#include "console/window/console.hpp"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -478,7 +476,8 @@ TEST(WindowConsole, AnInterruptDuringAHandOverLeavesTheWindowWithExactlyWhatWasW
         console::WindowStreamBuf buffer(run.console, c.capacity, console::LineEnds::as_written);
         run.device.press_now({ctrl_c()});
         EXPECT_EQ(exit_status_of([&] {
-                      buffer.sputn(c.written.data(), static_cast<std::streamsize>(c.written.size()));
+                      buffer.sputn(c.written.data(),
+                                   static_cast<std::streamsize>(c.written.size()));
                       if (c.flush) buffer.pubsync();
                   }),
                   255);
