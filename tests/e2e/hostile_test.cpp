@@ -99,6 +99,9 @@ protected:
 
     // Ends a run at its prompt with Escape and, for a window, closes the inactive window.
     std::optional<int> end_run(PtySession& session) const;
+    // Starts a run and types these keys at its first prompt; each must answer it as the
+    // program does, and none may end the run.
+    void expect_keys_answered_as_the_program_does(const std::vector<std::string>& keys) const;
     // The terminal as it was before the program: modes, title, cursor, auto-wrap, colours, and
     // for a window that appeared the user's own screen.
     void expect_terminal_given_back(const PtySession& session, bool window_appeared = true) const;
@@ -297,8 +300,7 @@ TEST_P(Hostile, ANamedDisplayThatDoesNotAnswerLeavesTheWindowInTheTerminal) {
          {{"DISPLAY", no_server}, {"WAYLAND_DISPLAY", "x"}, {"XDG_RUNTIME_DIR", ""}}},
         {"SDL asked for its offscreen driver",
          {{"DISPLAY", no_server}, {"SDL_VIDEODRIVER", "offscreen"}}},
-        {"SDL asked for its dummy driver",
-         {{"DISPLAY", no_server}, {"SDL_VIDEODRIVER", "dummy"}}},
+        {"SDL asked for its dummy driver", {{"DISPLAY", no_server}, {"SDL_VIDEODRIVER", "dummy"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -345,7 +347,7 @@ TEST_P(Hostile, CtrlCEndsAWindowProgramThatIsStillLoading) {
     if (!program().window) GTEST_SKIP() << "Ctrl+C is a key like any other to this program";
     const struct {
         const char* label;
-        bool silent_pipe;  // else a verse file that never ends
+        bool silent_pipe;   // else a verse file that never ends
         bool from_outside;  // SIGINT sent with kill() in place of Ctrl+C typed
         int status;
     } cases[] = {
@@ -413,7 +415,8 @@ TEST_P(Hostile, KeysTypedWhileAWindowProgramLoadsWaitForItsPrompts) {
     const int rows = program().lines_per_page;
     ASSERT_TRUE(session.wait_until([&](const TerminalScreen& screen) {
         return screen.bells() >= 4 * rows && shows_prompt(screen);
-    })) << "three keys, four pages: " << session.screen().bells() << " bells";
+    })) << "three keys, four pages: "
+        << session.screen().bells() << " bells";
     EXPECT_EQ(end_run(session), 0);
     EXPECT_EQ(session.screen().bells(), 4 * rows);
 }
@@ -625,13 +628,18 @@ const std::vector<std::string> alt_keys = {
 };
 
 // The PC screen answers every key with a new page; a text window only the keys that type a
-// character, and Alt makes none.
-void expect_keys_answered_as_the_program_does(PtySession& session, bool window,
-                                              const std::vector<std::string>& keys) {
-    const std::string page = session.screen().dump();
+// character, and Alt makes none. A window's verse is one line that ends in a bell, which rings
+// and shows nothing, so the bells count its pages: after the keys, one letter brings the second
+// page and Escape ends the run there.
+void Hostile::expect_keys_answered_as_the_program_does(const std::vector<std::string>& keys) const {
+    ScratchDirectory directory;
+    directory.write("mirt.dta", program().window ? "ring\a\r\n" : numbered_verse(98, "\r\n"));
+    PtySession session(options(directory));
+    ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
+    session.settle();
     for (const std::string& key : keys) {
         SCOPED_TRACE(testing::PrintToString(key));
-        if (window) {
+        if (program().window) {
             session.send(key);
         } else {
             ASSERT_TRUE(next_page(session, key)) << session.screen().dump();
@@ -639,32 +647,29 @@ void expect_keys_answered_as_the_program_does(PtySession& session, bool window,
         ASSERT_FALSE(session.wait_exit(std::chrono::milliseconds(0)).has_value())
             << "the key did not end the run";
     }
-    if (window) {
-        session.settle();
-        EXPECT_EQ(session.screen().dump(), page) << "no key answered the prompt";
+    const int rows = program().lines_per_page;
+    if (program().window) {
+        session.send("x");
+        ASSERT_TRUE(session.wait_until([&](const TerminalScreen& screen) {
+            return screen.bells() >= 2 * rows && shows_prompt(screen);
+        })) << session.screen().bells()
+            << " bells";
         EXPECT_FALSE(is_inactive(session.screen()));
+    } else {
+        ASSERT_TRUE(next_page(session, "x"));
     }
-    ASSERT_TRUE(next_page(session, "x"));
+    EXPECT_EQ(end_run(session), 0);
+    if (program().window) {
+        EXPECT_EQ(session.screen().bells(), 2 * rows) << "no key answered a prompt";
+    }
 }
 
 TEST_P(Hostile, EveryCursorAndFunctionKeyAnswersOrIsIgnoredButNeverEndsTheRun) {
-    ScratchDirectory directory;
-    directory.write("mirt.dta", numbered_verse(98, "\r\n"));
-    PtySession session(options(directory));
-    ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
-    session.settle();
-    expect_keys_answered_as_the_program_does(session, program().window, cursor_and_function_keys);
-    EXPECT_EQ(end_run(session), 0);
+    expect_keys_answered_as_the_program_does(cursor_and_function_keys);
 }
 
 TEST_P(Hostile, AltCombinationsAnswerOrAreIgnoredButNeverEndTheRun) {
-    ScratchDirectory directory;
-    directory.write("mirt.dta", numbered_verse(98, "\r\n"));
-    PtySession session(options(directory));
-    ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
-    session.settle();
-    expect_keys_answered_as_the_program_does(session, program().window, alt_keys);
-    EXPECT_EQ(end_run(session), 0);
+    expect_keys_answered_as_the_program_does(alt_keys);
 }
 
 TEST_P(Hostile, AThousandKeysTypedAheadAreTakenInTurn) {
