@@ -123,8 +123,16 @@ one() { if number "$1"; then awk -v v="$1" 'BEGIN { printf "%.2f", v }'; else ec
 say "1: one page in batch mode"
 fortune_command=()
 [ -n "$fortune" ] && fortune_command=("$fortune")
-mapfile -t times < <(hyper "$work/verse" -N --warmup 20 --runs 500 -- \
-  "$bin/mirtc/mirtc" true "shuf -rn 24 mirt.dta" "${fortune_command[@]}")
+# In 20 short rounds of 25 runs each, so that a machine getting busier or quieter meets all the
+# commands alike; each figure is the median of its rounds' medians.
+batch_commands=("$bin/mirtc/mirtc" true "shuf -rn 24 mirt.dta" "${fortune_command[@]}")
+for index in "${!batch_commands[@]}"; do : >"$work/batch-$index"; done
+for _ in $(seq 20); do
+  mapfile -t round < <(hyper "$work/verse" -N --warmup 3 --runs 25 -- "${batch_commands[@]}")
+  for index in "${!round[@]}"; do echo "${round[$index]}" >>"$work/batch-$index"; done
+done
+times=()
+for index in "${!batch_commands[@]}"; do times+=("$(median <"$work/batch-$index")"); done
 page=$(ms "${times[0]}")
 row 1 "one page, batch (ms)" mirtc "$page" "true" "$(ms "${times[1]}")" "<= 1.2x" "r <= 1.2"
 row 1 "one page, batch (ms)" mirtc "$page" "shuf -rn 24" "$(ms "${times[2]}")" "<= 1.3x" "r <= 1.3"
@@ -191,8 +199,15 @@ done
 say "6: start-up with a 1 GiB verse file"
 for program in mirtcolor mirtc mirtcwin; do
   if built "$program"; then
-    small=$(one "$(meter "$work/small" session 20 first_page_ms "$bin/$program/$program")")
-    big=$(one "$(meter "$work/big" session 9 first_page_ms "$bin/$program/$program")")
+    # Turn about, one run each, as the first desktop frames below.
+    : >"$work/small-runs"
+    : >"$work/big-runs"
+    for _ in $(seq 9); do
+      meter "$work/small" session 1 first_page_ms "$bin/$program/$program" >>"$work/small-runs"
+      meter "$work/big" session 1 first_page_ms "$bin/$program/$program" >>"$work/big-runs"
+    done
+    small=$(one "$(median <"$work/small-runs")")
+    big=$(one "$(median <"$work/big-runs")")
   else
     small=n/a big="not built yet"
   fi

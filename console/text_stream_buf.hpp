@@ -19,8 +19,16 @@ public:
         : capacity_(capacity), line_ends_(line_ends) {}
     ~TextStreamBuf() override = default;
 
+    // The error number of the first hand-over that failed, 0 while none has. A failed hand-over
+    // loses its bytes and the stream goes on, so whoever reports errors asks here.
+    int first_error() const { return first_error_; }
+
 protected:
     virtual void deliver(std::string_view bytes) = 0;
+    // Keeps the first failure a hand-over reports (0: it worked).
+    void note_error(int error) {
+        if (first_error_ == 0) first_error_ = error;
+    }
 
     int_type overflow(int_type byte) override;
     std::streamsize xsputn(const char* bytes, std::streamsize count) override;
@@ -35,6 +43,7 @@ private:
     std::string pending_;
     // The bytes being handed on, out of pending_ while the hand-over runs.
     std::string handing_on_;
+    int first_error_ = 0;
 };
 
 }  // namespace console

@@ -2,8 +2,9 @@
 # Makes the README's pictures: a real screenshot of each program the build has, on the sample
 # verse, on an X server of its own (Xvfb with the openbox window manager). The terminal programs
 # run in xterm, the windowed ones in their desktop window. Writes docs/<program>.png. The Windows
-# build's console programs, where there is one (MIRT_WINDOWS_BUILD_DIR, else build/windows), run
-# under Wine in xterm too: docs/windows-<program>.png.
+# build's programs, where there is one (MIRT_WINDOWS_BUILD_DIR, else build/windows), run under
+# Wine too, the console programs in xterm and the windowed ones in their native window:
+# docs/windows-<program>.png.
 #
 #   docs/screenshots.sh [BUILD_DIR [PICTURE...]]
 #
@@ -14,7 +15,7 @@ cd "$(dirname "$0")/.."
 source_dir=$PWD
 
 # --- What the pictures need -------------------------------------------------------------------
-packages=(xvfb xterm openbox imagemagick xdotool fonts-dejavu-core)
+packages=(xvfb xterm openbox imagemagick xdotool wmctrl fonts-dejavu-core)
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
@@ -56,12 +57,18 @@ windows_dir=${MIRT_WINDOWS_BUILD_DIR:-$source_dir/build/windows}
 # The Windows build's own Wine prefix, its server ended with the script.
 wine_run=("$source_dir/cmake/wine-run.sh" "$windows_dir/wine")
 wine_started=false
+# The windowed programs' Wine prefix: a display of its own needs a prefix of its own.
+window_prefix=""
 
 scratch=$(mktemp -d)
 started=()
 cleanup() {
     for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done
     if $wine_started; then "${wine_run[@]}" --stop; fi
+    if [ -n "$window_prefix" ]; then
+        WINEPREFIX=$window_prefix wineserver -k 2>/dev/null || true
+        WINEPREFIX=$window_prefix wineserver -w 2>/dev/null || true
+    fi
     rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -211,5 +218,44 @@ for program in mirtcolor mirtc; do
         "${wine_run[@]}" --prepare
         wine_started=true
         shoot_in_xterm "windows-$program" "${wine_run[@]}" "$windows_dir/$program/$program.exe"
+    fi
+done
+
+# --- The Windows windowed programs, in their native window under Wine ----------------------------
+# The window's Wine prefix is the script's own, with this X server as its display. The caret does
+# not blink there, so a window awaiting a key stands still for its picture.
+shoot_in_windows_window() {
+    local program=$1
+    (cd "$source_dir/examples" && exec wine "$windows_dir/$program/$program.exe") &
+    local running=$!
+    started+=("$running")
+    local window=""
+    for _ in $(seq 100); do
+        window=$(xdotool search --onlyvisible --name "$program\\.exe\$" 2>/dev/null | head -n 1) || true
+        [ -n "$window" ] && break
+        sleep 0.2
+    done
+    [ -n "$window" ] || { echo "screenshots: $program.exe shows no window" >&2; exit 1; }
+    xdotool windowactivate --sync "$window" windowfocus --sync "$window"
+    capture_when_still "$window" "$scratch/page.png"
+    store "$scratch/page.png" "windows-$program"
+    wmctrl -i -c "$window"
+    wait "$running" 2>/dev/null || true
+}
+
+for program in mirtcwin winmirt; do
+    if [ -f "$windows_dir/$program/$program.exe" ] && wanted "windows-$program"; then
+        if [ -z "$window_prefix" ]; then
+            window_prefix=$scratch/wine
+            mkdir -p "$window_prefix"
+            export WINEPREFIX=$window_prefix WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
+            # The services start with the first program and keep its streams: a throwaway
+            # program takes that.
+            wineserver -p
+            wine cmd /c exit </dev/null >/dev/null 2>&1
+            wine reg add 'HKCU\Control Panel\Desktop' /v CursorBlinkRate /t REG_SZ /d -1 /f \
+                </dev/null >/dev/null 2>&1
+        fi
+        shoot_in_windows_window "$program"
     fi
 done

@@ -12,17 +12,10 @@ public:
     FdStreamBuf(int fd, std::size_t capacity) : TextStreamBuf(capacity), fd_(fd) {}
     ~FdStreamBuf() override { pubsync(); }
 
-    // The error number of the first write that failed, 0 while none has.
-    int first_error() const { return first_error_; }
-
 private:
-    void deliver(std::string_view bytes) override {
-        const int error = write_all(fd_, bytes);
-        if (first_error_ == 0) first_error_ = error;
-    }
+    void deliver(std::string_view bytes) override { note_error(write_all(fd_, bytes)); }
 
     int fd_;
-    int first_error_ = 0;
 };
 
 }  // namespace console::posix

@@ -33,10 +33,7 @@ struct PcTerminal {
     std::optional<SignalWake> resized;
     std::unique_ptr<std::streambuf> error_stream;
     std::streambuf* original_error_stream = nullptr;
-    std::unique_ptr<std::streambuf> output_stream;
-    // The same buffer when standard output is a file or pipe.
-    posix::FdStreamBuf* output_file = nullptr;
-    std::streambuf* original_output_stream = nullptr;
+    StandardOutput output;
 };
 
 PcTerminal* running = nullptr;
@@ -53,7 +50,7 @@ void finish() {
     running->console->present();
     running->session->restore();
     std::cerr.rdbuf(running->original_error_stream);
-    if (running->output_stream) std::cout.rdbuf(running->original_output_stream);
+    running->output.release();
 }
 
 template <typename Keys>
@@ -126,20 +123,15 @@ void start_pc_terminal() {
 }
 
 void bind_standard_output() {
-    if (::isatty(STDOUT_FILENO)) {
-        running->output_stream = std::make_unique<ConsoleDeviceBuf>(*running->console);
-        std::cout.setf(std::ios::unitbuf);
-    } else {
-        auto file = std::make_unique<posix::FdStreamBuf>(STDOUT_FILENO, file_buffer_size);
-        running->output_file = file.get();
-        running->output_stream = std::move(file);
+    std::unique_ptr<TextStreamBuf> file;
+    if (!::isatty(STDOUT_FILENO)) {
+        file = std::make_unique<posix::FdStreamBuf>(STDOUT_FILENO, file_buffer_size);
     }
-    running->original_output_stream = std::cout.rdbuf(running->output_stream.get());
+    running->output.bind(*running->console, std::move(file));
 }
 
 int standard_output_error() {
-    std::cout.flush();
-    return running->output_file != nullptr ? running->output_file->first_error() : 0;
+    return running->output.first_error();
 }
 
 }  // namespace console::terminal

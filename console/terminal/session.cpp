@@ -219,7 +219,9 @@ TerminalSession::TerminalSession(int keyboard_fd, int display_fd, std::string_vi
         resumed_read_end_ = ends[0];
         held.resumed_write_end = ends[1];
     }
-    install_handlers();
+    // Without a terminal on either side there is nothing to give back, and the signals keep
+    // their usual actions: a batch run is spared some 170 system calls.
+    if (held.keyboard_fd >= 0 || held.display_fd >= 0) install_handlers();
     // A continue signal that comes while the terminal is taken the first time (the process was
     // started in the background and stopped here) finds it taken.
     const HandOverHeld hand_over;

@@ -33,6 +33,12 @@ void ConsoleDisplay::show(const Screen& screen) {
                                               static_cast<SHORT>(origin_.Y + cursor.row)});
 }
 
+std::optional<std::pair<int, int>> ConsoleDisplay::size() const {
+    const auto window = console_window(output_);
+    if (!window) return std::nullopt;
+    return std::pair{window->columns, window->rows};
+}
+
 std::optional<ConsoleWindow> console_window(HANDLE output) {
     CONSOLE_SCREEN_BUFFER_INFO info{};
     if (!::GetConsoleScreenBufferInfo(output, &info)) return std::nullopt;

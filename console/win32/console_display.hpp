@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "console/device.hpp"
 #include "console/win32/console_frame.hpp"
@@ -18,6 +19,8 @@ public:
     // The buffer stays the caller's; the model is shown from the window's top-left cell.
     ConsoleDisplay(HANDLE output, COORD window_origin);
     void show(const Screen& screen) override;
+    // The console window's size now: a resized window gives the next page its new size.
+    std::optional<std::pair<int, int>> size() const override;
 
 private:
     HANDLE output_;

@@ -30,7 +30,7 @@ void HandleStreamBuf::deliver(std::string_view bytes) {
         const auto wanted = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), MAXDWORD));
         DWORD written = 0;
         if (!::WriteFile(handle_, bytes.data(), wanted, &written, nullptr) || written == 0) {
-            if (first_error_ == 0) first_error_ = error_number(::GetLastError());
+            note_error(error_number(::GetLastError()));
             return;
         }
         bytes.remove_prefix(written);

@@ -15,14 +15,10 @@ public:
         : TextStreamBuf(capacity), handle_(handle) {}
     ~HandleStreamBuf() override { pubsync(); }
 
-    // The error number of the first write that failed, 0 while none has.
-    int first_error() const { return first_error_; }
-
 private:
     void deliver(std::string_view bytes) override;
 
     HANDLE handle_;
-    int first_error_ = 0;
 };
 
 }  // namespace console::win32

@@ -25,10 +25,7 @@ struct PcConsoleDevice {
     std::unique_ptr<PcConsole> console;
     std::unique_ptr<HandleStreamBuf> error_stream;
     std::streambuf* original_error_stream = nullptr;
-    std::unique_ptr<std::streambuf> output_stream;
-    // The same buffer when standard output is a file or pipe.
-    HandleStreamBuf* output_file = nullptr;
-    std::streambuf* original_output_stream = nullptr;
+    StandardOutput output;
 };
 
 PcConsoleDevice* running = nullptr;
@@ -53,7 +50,7 @@ void finish() {
     running->console->present();
     if (running->console_keys != nullptr) running->console_keys->restore();
     std::cerr.rdbuf(running->original_error_stream);
-    if (running->output_stream) std::cout.rdbuf(running->original_output_stream);
+    running->output.release();
 }
 
 constexpr std::size_t file_buffer_size = 4096;
@@ -89,20 +86,13 @@ void start_pc_console() {
 
 void bind_standard_output() {
     const HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
-    if (is_console(output)) {
-        running->output_stream = std::make_unique<ConsoleDeviceBuf>(*running->console);
-        std::cout.setf(std::ios::unitbuf);
-    } else {
-        auto file = std::make_unique<HandleStreamBuf>(output, file_buffer_size);
-        running->output_file = file.get();
-        running->output_stream = std::move(file);
-    }
-    running->original_output_stream = std::cout.rdbuf(running->output_stream.get());
+    std::unique_ptr<TextStreamBuf> file;
+    if (!is_console(output)) file = std::make_unique<HandleStreamBuf>(output, file_buffer_size);
+    running->output.bind(*running->console, std::move(file));
 }
 
 int standard_output_error() {
-    std::cout.flush();
-    return running->output_file != nullptr ? running->output_file->first_error() : 0;
+    return running->output.first_error();
 }
 
 }  // namespace console::win32

@@ -30,7 +30,8 @@ bool register_window_class(WNDPROC procedure) {
 }
 
 // The face is named so that the window looks the same wherever it is found; where it is not,
-// the font mapper picks the system's fixed-pitch font of the same family.
+// the font mapper picks the system's fixed-pitch font of the same family. Glyphs are drawn
+// without smoothing, crisp in their cells as a text screen's font is.
 HFONT make_font() {
     HDC screen = GetDC(nullptr);
     const int dots_per_inch = GetDeviceCaps(screen, LOGPIXELSY);
@@ -40,6 +41,7 @@ HFONT make_font() {
     font.lfWeight = FW_NORMAL;
     font.lfCharSet = DEFAULT_CHARSET;
     font.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
+    font.lfQuality = NONANTIALIASED_QUALITY;
     std::copy(std::begin(font_face), std::end(font_face), font.lfFaceName);
     return CreateFontIndirectW(&font);
 }
@@ -338,7 +340,7 @@ void Win32WindowDevice::paint() {
     PAINTSTRUCT paint_info;
     HDC context = BeginPaint(window_, &paint_info);
     if (context == nullptr) return;
-    RECT client;
+    RECT client = {};
     GetClientRect(window_, &client);
     const HGDIOBJ previous = SelectObject(context, font_);
     SetTextColor(context, text_colour_);
@@ -379,7 +381,7 @@ void Win32WindowDevice::invalidate_changes(const TextWindow& window) {
     if (!shown_ || shown_->origin != now.origin) {
         InvalidateRect(window_, nullptr, FALSE);
     } else {
-        RECT client;
+        RECT client = {};
         GetClientRect(window_, &client);
         for (int row = now.origin.row; row < TextWindow::height; ++row) {
             const auto start = static_cast<std::ptrdiff_t>(row * TextWindow::width);

@@ -1,6 +1,7 @@
 // Start-up of a program whose screen is a text window: the window model titled with the
 // program's path, the device that shows it, the standard streams bound to it, and its
-// inactive phase at the end of the process.
+// inactive phase at the end of the process. Each platform implements it with its own devices:
+// console/terminal/window_start.cpp on a POSIX system, console/win32/window_start.cpp on Windows.
 #pragma once
 
 #include <cstddef>

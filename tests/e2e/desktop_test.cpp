@@ -5,34 +5,38 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <iostream>
 #include <optional>
 #include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
-#include <string_view>
-#include <utility>
 #include <vector>
 
 #include "tests/support/child_process.hpp"
 #include "tests/support/pty_session.hpp"
 #include "tests/support/rgb_image.hpp"
 #include "tests/support/scratch_directory.hpp"
+#include "tests/support/window_page.hpp"
 #include "tests/support/x_server.hpp"
 
 namespace {
 
+using testing_support::cells;
+using testing_support::CellSize;
 using testing_support::ChildOptions;
 using testing_support::ChildProcess;
+using testing_support::dark_bands;
+using testing_support::Page;
+using testing_support::page_at_prompt;
 using testing_support::PixelArea;
 using testing_support::poll_until;
-using testing_support::Rgb;
+using testing_support::read_page;
 using testing_support::RgbImage;
 using testing_support::ScratchDirectory;
+using testing_support::wait_for_window;
+using testing_support::window_gone;
+using testing_support::window_picture;
 using testing_support::XServer;
 
 struct Program {
@@ -44,13 +48,8 @@ constexpr Program mirtcwin = {"mirtcwin", "\n"};
 constexpr Program winmirt = {"winmirt", "\r\n"};
 constexpr Program both_programs[] = {mirtcwin, winmirt};
 
-// Two verse lines that start alike, one of them the prompt itself: one page's rows differ from
-// the next page's, yet every row of text starts with the same glyph, 37 columns in
-// ((80 - 5) / 2), and the prompt with that glyph in the first column. No glyph of theirs
-// reaches below the baseline, so all of them end at the same height in their cells.
-constexpr int line_indent = 37;
 std::string verse_file(const Program& program) {
-    return std::string("more?") + program.line_end + "m" + program.line_end;
+    return testing_support::page_verse_file(program.line_end);
 }
 
 // The window's title: the program's own path, as much of it as a title holds.
@@ -92,163 +91,9 @@ private:
     ChildProcess process_;
 };
 
-// ---- Looking at the screen -----------------------------------------------------------------
-
-// As dark as text drawn in black, and darker than any grey of the window's scroll bars when
-// they have nothing to scroll.
-bool is_dark(Rgb pixel) {
-    return pixel.red + pixel.green + pixel.blue < 3 * 100;
-}
-
-// The smallest box around some dark pixels, right and bottom edges excluded.
-struct Box {
-    int left = 0, top = 0, right = 0, bottom = 0;
-    friend bool operator==(const Box&, const Box&) = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Box& box) {
-    return out << "[" << box.left << "," << box.right << ")x[" << box.top << "," << box.bottom
-               << ")";
-}
-
-bool inside(const Box& box, const Box& area) {
-    return box.left >= area.left && box.right <= area.right && box.top >= area.top &&
-           box.bottom <= area.bottom;
-}
-
-// The box around the dark pixels in `area`, if there are any.
-std::optional<Box> dark_box(const RgbImage& image, const Box& area) {
-    std::optional<Box> found;
-    for (int y = area.top; y < std::min(area.bottom, image.height()); ++y) {
-        for (int x = area.left; x < std::min(area.right, image.width()); ++x) {
-            if (!is_dark(image.pixel(x, y))) continue;
-            if (!found) found = Box{x, y, x + 1, y + 1};
-            found = Box{std::min(found->left, x), std::min(found->top, y),
-                        std::max(found->right, x + 1), y + 1};
-        }
-    }
-    return found;
-}
-
-// The runs of pixel rows that hold dark pixels, top to bottom, each as the box of its dark
-// pixels: one for each row of text that shows some.
-std::vector<Box> dark_bands(const RgbImage& image) {
-    std::vector<Box> bands;
-    std::optional<Box> band;
-    for (int y = 0; y < image.height(); ++y) {
-        const std::optional<Box> line = dark_box(image, {0, y, image.width(), y + 1});
-        if (line && band) {
-            band = Box{std::min(band->left, line->left), band->top,
-                       std::max(band->right, line->right), y + 1};
-        } else if (line) {
-            band = line;
-        } else if (band) {
-            bands.push_back(*band);
-            band.reset();
-        }
-    }
-    if (band) bands.push_back(*band);
-    return bands;
-}
-
-// The inside of the window, as the screen shows it now.
-RgbImage window_picture(const XServer& x, const std::string& window) {
-    return x.screenshot().crop(x.window_area(window));
-}
-
-struct CellSize {
-    int width = 0, height = 0;
-};
-
-Box cells(const CellSize& cell, int column, int row, int columns, int rows) {
-    return {column * cell.width, row * cell.height, (column + columns) * cell.width,
-            (row + rows) * cell.height};
-}
-
-// A page of the verse file above, read from the window's pixels.
-struct Page {
-    CellSize cell;
-    std::vector<Box> lines;    // rows 1 to 24
-    Box prompt;                // row 25, its first five cells
-    std::optional<Box> caret;  // row 25, from its sixth cell on
-};
-
-// A page is there when 24 rows of text stand at one pitch, which is the cell's height, and
-// the text in the 25th row starts 37 cells left of theirs, which gives the cell's width.
-std::optional<Page> read_page(const RgbImage& picture) {
-    const std::vector<Box> bands = dark_bands(picture);
-    if (bands.size() < 25) return std::nullopt;
-    const int pitch = bands[23].bottom - bands[0].bottom;
-    if (pitch <= 0 || pitch % 23 != 0) return std::nullopt;
-    Page page;
-    page.cell.height = pitch / 23;
-    const Box last_row = {0, 24 * page.cell.height, picture.width(), 25 * page.cell.height};
-    const std::optional<Box> last_text = dark_box(picture, last_row);
-    if (!last_text) return std::nullopt;
-    const int indent = bands[0].left - last_text->left;
-    if (indent <= 0 || indent % line_indent != 0) return std::nullopt;
-    page.cell.width = indent / line_indent;
-    page.lines.assign(bands.begin(), bands.begin() + 24);
-    const int caret_column = 5 * page.cell.width;
-    const std::optional<Box> prompt =
-        dark_box(picture, {0, last_row.top, caret_column, last_row.bottom});
-    if (!prompt) return std::nullopt;
-    page.prompt = *prompt;
-    page.caret = dark_box(picture, {caret_column, last_row.top, last_row.right, last_row.bottom});
-    return page;
-}
-
-// The program shows a whole page and awaits a key: the caret is there.
-std::optional<Page> page_at_prompt(const XServer& x, const std::string& window) {
-    std::optional<Page> page = read_page(window_picture(x, window));
-    if (page && !page->caret) page.reset();
-    return page;
-}
-
-// Waits for the window titled `title` and returns its id.
-std::optional<std::string> wait_for_window(const XServer& x, const std::string& title) {
-    std::optional<std::string> window;
-    poll_until([&] { return (window = x.find_window(title)).has_value(); });
-    return window;
-}
-
-bool window_gone(const XServer& x, const std::string& title) {
-    return poll_until([&] { return !x.find_window(title); });
-}
-
-// Keeps what the screen showed at a test's first failed check, next to the build's programs.
-class ScreenAtFailure final : public testing::EmptyTestEventListener {
-public:
-    // Google Test reports a failure while it holds its own lock, so the listener cannot ask it
-    // then which test runs.
-    ScreenAtFailure(const XServer& x, std::string test_name)
-        : x_(x), test_name_(std::move(test_name)) {}
-
-    void OnTestPartResult(const testing::TestPartResult& result) override {
-        if (!result.failed() || kept_) return;
-        kept_ = true;
-        const char* build_directory = std::getenv("MIRT_BUILD_DIR");
-        const std::string path =
-            (build_directory != nullptr ? std::string(build_directory) : testing::TempDir()) +
-            "/desktop_test-" + test_name_ + ".png";
-        try {
-            x_.save_screenshot(path);
-            std::cerr << "the screen at the failure: " << path << "\n";
-        } catch (const std::runtime_error& error) {
-            std::cerr << "no picture of the screen at the failure: " << error.what() << "\n";
-        }
-    }
-
-private:
-    const XServer& x_;
-    std::string test_name_;
-    bool kept_ = false;
-};
-
-class Desktop : public testing::Test {
+class Desktop : public testing_support::XServerTest {
 protected:
-    void SetUp() override { listeners().Append(&screen_at_failure_); }
-    void TearDown() override { listeners().Release(&screen_at_failure_); }
+    Desktop() : XServerTest("desktop_test") {}
 
     // Closes the ended program's window and expects the process to end with `status`, having
     // written nothing on its standard error.
@@ -258,16 +103,6 @@ protected:
         EXPECT_TRUE(window_gone(x, title));
         EXPECT_EQ(run.process().error_output(), "");
     }
-
-    XServer x;
-
-private:
-    static testing::TestEventListeners& listeners() {
-        return testing::UnitTest::GetInstance()->listeners();
-    }
-
-    ScreenAtFailure screen_at_failure_{
-        x, testing::UnitTest::GetInstance()->current_test_info()->name()};
 };
 
 // The tests that every windowed program passes run once for each, as tests of their own.
@@ -522,28 +357,7 @@ TEST_P(DesktopPerProgram, APageShowsItsLinesOnRows1To24AndThePromptAtTheStartOfR
     ASSERT_TRUE(window);
     std::optional<Page> page;
     ASSERT_TRUE(poll_until([&] { return (page = page_at_prompt(x, *window)).has_value(); }));
-    const CellSize cell = page->cell;
-    const Box& first = page->lines.front();
-    EXPECT_GT(cell.height, first.bottom - first.top) << "rows of text stand apart";
-    const PixelArea inside_window = x.window_area(*window);
-    EXPECT_GE(inside_window.width, 80 * cell.width) << "the window shows the whole buffer";
-    EXPECT_GE(inside_window.height, 25 * cell.height);
-
-    for (int row = 0; row < 24; ++row) {
-        SCOPED_TRACE(testing::Message() << "row " << row + 1);
-        const Box& line = page->lines[static_cast<std::size_t>(row)];
-        EXPECT_TRUE(inside(line, cells(cell, line_indent, row, 5, 1))) << line;
-        EXPECT_EQ(line.left, first.left);
-        EXPECT_EQ(line.bottom - first.bottom, row * cell.height) << "on the same baseline";
-    }
-    EXPECT_TRUE(inside(page->prompt, cells(cell, 0, 24, 5, 1))) << page->prompt;
-    EXPECT_EQ(page->prompt.bottom - first.bottom, 24 * cell.height);
-    const Box caret_cell = cells(cell, 5, 24, 1, 1);
-    const Box& caret = *page->caret;
-    EXPECT_TRUE(inside(caret, caret_cell)) << caret;
-    EXPECT_EQ(caret.left, caret_cell.left) << "one cell wide";
-    EXPECT_EQ(caret.right, caret_cell.right);
-    EXPECT_EQ(caret.bottom, caret_cell.bottom) << "at the foot of the cell";
+    testing_support::expect_page_in_its_cells(*page, window_picture(x, *window));
 
     x.press(*window, "Escape");
     ASSERT_TRUE(wait_for_window(x, inactive(run.title())));
@@ -573,14 +387,7 @@ TEST_F(Desktop, AWindowMadeSmallerThan80By25ScrollsToThePrompt) {
     }));
     // The rows of whole cells in the window that start with the prompt.
     const auto prompt_rows = [&] {
-        const RgbImage now = window_picture(x, *window);
-        std::vector<int> rows;
-        for (int row = 0; (row + 1) * cell.height <= now.height(); ++row) {
-            if (now.crop({0, row * cell.height, prompt.width(), prompt.height()}) == prompt) {
-                rows.push_back(row);
-            }
-        }
-        return rows;
+        return testing_support::rows_starting_with(window_picture(x, *window), prompt, cell.height);
     };
     EXPECT_TRUE(poll_until([&] { return prompt_rows().size() == 1; })) << "the prompt in view";
 

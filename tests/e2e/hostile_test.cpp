@@ -934,6 +934,58 @@ TEST_P(Hostile, ATerminalInNonBlockingModeLosesNoFrame) {
     expect_terminal_given_back(session);
 }
 
+TEST_P(Hostile, TinyAndHugeTerminalsShowThePrompt) {
+    const struct { int columns, rows; } sizes[] = {{20, 5}, {300, 100}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.columns << "x" << size.rows);
+        ScratchDirectory directory;
+        directory.write("mirt.dta", numbered_verse(98, "\r\n"));
+        PtySession session(options(directory, size.columns, size.rows));
+        ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
+        // A 20-column view of the next page may look just like this one and cost no byte.
+        session.send("x");
+        session.settle();
+        EXPECT_TRUE(shows_prompt(session.screen())) << session.screen().dump();
+        // Pages are centred in 80 columns whatever the terminal's width.
+        for (int row = 0; row < session.screen().rows(); ++row) {
+            EXPECT_LE(session.screen().row_text(row).size(), 80u) << "row " << row;
+        }
+        EXPECT_EQ(end_run(session), 0);
+        expect_terminal_given_back(session);
+    }
+}
+
+// Either the prompt is in view, or the terminal shows the page from its top-left corner: every
+// row the start of an indented line, cut at the terminal's edge.
+bool shows_prompt_or_top_left(const TerminalScreen& screen) {
+    if (shows_prompt(screen)) return true;
+    const std::string line_start = (indent_of_ten + "verse ").substr(0, screen.columns());
+    for (int row = 0; row < screen.rows(); ++row) {
+        if (!screen.row_text(row).starts_with(line_start)) return false;
+    }
+    return true;
+}
+
+TEST_P(Hostile, AResizeInTheMiddleOfAPageShowsThePromptOrThePageFromItsCorner) {
+    ScratchDirectory directory;
+    directory.write("mirt.dta", numbered_verse(98, "\r\n"));
+    PtySession session(options(directory));
+    ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
+    // Smaller while a key is awaited, then a page drawn at that size.
+    session.resize(40, 10);
+    std::size_t before = session.output().size();
+    session.send("x");
+    ASSERT_TRUE(session.wait_until([&](const TerminalScreen& screen) {
+        return session.output().size() > before && shows_prompt_or_top_left(screen);
+    })) << session.screen().dump();
+    // Larger while the next page is being written; the page after it fills the larger terminal.
+    session.send("x");
+    session.resize(120, 40);
+    ASSERT_TRUE(next_page(session, "x")) << session.screen().dump();
+    EXPECT_EQ(end_run(session), 0);
+    expect_terminal_given_back(session);
+}
+
 INSTANTIATE_TEST_SUITE_P(Programs, Hostile, testing::ValuesIn(programs),
                          [](const testing::TestParamInfo<Program>& row) {
                              return std::string(row.param.name);

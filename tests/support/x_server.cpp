@@ -76,6 +76,23 @@ std::vector<ListedWindow> parse_window_list(const std::string& listing) {
     return windows;
 }
 
+// The window manager's list. wmctrl fails (BadWindow) when a window it is reading about goes
+// away meanwhile, as a closing window does, so the list is asked for again then.
+std::vector<ListedWindow> list_windows(const XServer& x) {
+    std::optional<std::vector<ListedWindow>> windows;
+    std::string failure;
+    poll_until([&] {
+        try {
+            windows = parse_window_list(x.run({"wmctrl", "-l"}));
+        } catch (const std::runtime_error& error) {
+            failure = error.what();
+        }
+        return windows.has_value();
+    });
+    if (!windows) throw std::runtime_error(failure);
+    return *windows;
+}
+
 // The value of a line such as "  Width: 816" in xwininfo's report.
 int report_value(const std::string& report, std::string_view label) {
     const std::size_t at = report.find(std::string(label) + ":");
@@ -167,14 +184,14 @@ std::string XServer::run(const std::vector<std::string>& command) const {
 
 std::vector<std::string> XServer::window_titles() const {
     std::vector<std::string> titles;
-    for (const ListedWindow& window : parse_window_list(run({"wmctrl", "-l"}))) {
+    for (const ListedWindow& window : list_windows(*this)) {
         titles.push_back(window.title);
     }
     return titles;
 }
 
 std::optional<std::string> XServer::find_window(std::string_view title) const {
-    for (const ListedWindow& window : parse_window_list(run({"wmctrl", "-l"}))) {
+    for (const ListedWindow& window : list_windows(*this)) {
         if (window.title == title) return window.id;
     }
     return std::nullopt;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <ctime>
 #include <set>
 
@@ -69,8 +70,11 @@ TEST(EightyColumnGenerator, DrawsReachEveryValueBelowN) {
 }
 
 TEST(EightyColumnGenerator, SeedsFromTheLocalTimeOfDay) {
+    // The clock the seed reads: time() may lag it by a tick of the coarse clock, across the
+    // turn of a second.
     const auto time_of_day = [] {
-        const std::time_t now = std::time(nullptr);
+        const std::time_t now =
+            std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
         std::tm local{};
         ::localtime_r(&now, &local);
         return local;

@@ -1,3 +1,5 @@
+// The text window's start-up on a POSIX system: the desktop window where a display is named and
+// answers, else the terminal standing in for the window.
 #include "console/window/start.hpp"
 
 #include <unistd.h>
