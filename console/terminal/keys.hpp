@@ -47,7 +47,6 @@ class TerminalKeys final : public KeySource {
 public:
     explicit TerminalKeys(int fd) : reader_(fd) {}
     int read_code() override;
-    TerminalKeyReader& reader() { return reader_; }
     KeyWait& key_wait() { return reader_.key_wait(); }
 
 private:
