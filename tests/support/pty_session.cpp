@@ -164,7 +164,7 @@ void PtySession::start(const PtyOptions& options) {
     close_on_exec(terminal);
     if (tcgetattr(terminal, &initial_modes_) != 0) fail("tcgetattr");
 
-    int input = terminal;
+    int input = options.stdin_descriptor >= 0 ? options.stdin_descriptor : terminal;
     int output = terminal;
     if (options.stdin_from_pipe) {
         std::array<int, 2> ends{};

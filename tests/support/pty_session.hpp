@@ -36,6 +36,10 @@ struct PtyOptions {
     TerminalKind terminal = {};
     bool stdin_from_pipe = false;
     std::string stdin_bytes;  // what the pipe carries before it is closed, when stdin_from_pipe
+    // A descriptor of the test's that becomes the program's standard input in place of the
+    // terminal, such as the read end of a pipe whose write end the test keeps to type keys at
+    // its own pace; the test's copy stays the test's.
+    int stdin_descriptor = -1;
     // The terminal is in non-blocking mode when the program starts, as another program may
     // leave it: its reads and writes fail with EAGAIN where they would wait.
     bool terminal_non_blocking = false;
