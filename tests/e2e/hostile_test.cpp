@@ -921,9 +921,10 @@ TEST_P(Hostile, StoppedAndBroughtBackWhileLoadingCtrlCStillEndsIt) {
     ASSERT_TRUE(session.wait_for_condition([&] { return is_stopped(job); }));
     ASSERT_TRUE(session.wait_for_text("Stopped")) << session.screen().dump();
     session.send("fg\r");
-    // Taken again: the shell's line editing is off.
+    // Taken again: line mode is off once the program runs. The shell edits its own lines out of
+    // line mode too, but gives the terminal back in line mode before it continues the program.
     ASSERT_TRUE(session.wait_for_condition(
-        [&] { return (session.terminal_modes().c_lflag & ICANON) == 0 && !is_stopped(job); }));
+        [&] { return !is_stopped(job) && (session.terminal_modes().c_lflag & ICANON) == 0; }));
     session.send("\x03");
     ASSERT_TRUE(session.wait_for_condition([&] { return children_of(session.pid()).empty(); }))
         << "Ctrl+C ends the loading program";
