@@ -115,6 +115,11 @@ protected:
     void expect_terminal_given_back(const PtySession& session, bool window_appeared = true) const;
 };
 
+// The cases that only the text-window programs have: Ctrl+C and keys while the verse loads.
+class HostileWindow : public Hostile {};
+// The cases that only the PC-screen programs have: the message wraps like screen output.
+class HostilePc : public Hostile {};
+
 // The prompt on some row with the cursor right behind it, as every page ends.
 bool shows_prompt(const TerminalScreen& screen) {
     const int row = screen.cursor_row();
@@ -364,8 +369,7 @@ bool has_open(pid_t pid, const std::string& program, const std::string& path) {
 // Loading can take for ever (a verse file without an end, a pipe whose writer is silent) and
 // no window exists yet to take keys. Ctrl+C ends it there with the status it has in the window,
 // and the terminal is as the program found it: nothing of the window was ever shown.
-TEST_P(Hostile, CtrlCEndsAWindowProgramThatIsStillLoading) {
-    if (!program().window) GTEST_SKIP() << "Ctrl+C is a key like any other to this program";
+TEST_P(HostileWindow, CtrlCEndsAWindowProgramThatIsStillLoading) {
     const struct {
         const char* label;
         bool silent_pipe;   // else a verse file that never ends
@@ -412,8 +416,7 @@ TEST_P(Hostile, CtrlCEndsAWindowProgramThatIsStillLoading) {
 // While the program loads, only Ctrl+C is taken from the keyboard: the other keys typed then
 // wait for the window and answer its prompts in order, Ctrl+Z and Ctrl+Backslash among them, as
 // the keys they are in the window.
-TEST_P(Hostile, KeysTypedWhileAWindowProgramLoadsWaitForItsPrompts) {
-    if (!program().window) GTEST_SKIP() << "this program reads no keys before its first page";
+TEST_P(HostileWindow, KeysTypedWhileAWindowProgramLoadsWaitForItsPrompts) {
     ScratchDirectory directory;
     const std::string verse = directory.path() + "/mirt.dta";
     const int writer = silent_pipe_at(verse);
@@ -590,8 +593,7 @@ TEST_P(Hostile, AProgramPathWithTerminalCommandsCommandsNothing) {
 
 // The message goes onto the screen as any output does, from where the shell left the cursor,
 // and wraps at the terminal's edge as the screen's own rule says.
-TEST_P(Hostile, TheOpenFailureMessageWrapsOnANarrowTerminal) {
-    if (program().window) GTEST_SKIP() << "a text window's lines are 80 columns wide";
+TEST_P(HostilePc, TheOpenFailureMessageWrapsOnANarrowTerminal) {
     ScratchDirectory directory;
     PtyOptions run = options(directory, 20, 10);
     run.arguments = {"-c", "printf 'shell text\\r\\n'; exec \"$0\"", run.program};
@@ -887,8 +889,7 @@ std::string contents_of(const std::string& path) {
 // Stopped from the shell while it loads and brought back with fg, a window program takes the
 // terminal again as loading has it: Ctrl+C still ends it with the status it has in the window,
 // and the shell finds its terminal as it was.
-TEST_P(Hostile, StoppedAndBroughtBackWhileLoadingCtrlCStillEndsIt) {
-    if (!program().window) GTEST_SKIP() << "Ctrl+C is a key like any other to this program";
+TEST_P(HostileWindow, StoppedAndBroughtBackWhileLoadingCtrlCStillEndsIt) {
     ScratchDirectory directory;
     const std::string verse = directory.path() + "/mirt.dta";
     const int writer = silent_pipe_at(verse);
@@ -974,10 +975,11 @@ TEST_P(Hostile, ATerminalInNonBlockingModeLosesNoFrame) {
     ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
     session.settle();
     session.send_and_hold_output(std::string(200, 'x'), std::chrono::seconds(2));
-    ASSERT_TRUE(session.wait_for_condition(
-        [&] { return session.unread_keys() == 0 && shows_prompt(session.screen()); }))
+    // Every typed key is taken and the program awaits the next: the last page is drawn.
+    ASSERT_TRUE(session.wait_for_condition([&] { return session.unread_keys() == 0; }))
         << session.screen().dump();
-    session.settle();
+    ASSERT_TRUE(session.wait_key_awaited()) << session.screen().dump();
+    EXPECT_TRUE(shows_prompt(session.screen())) << session.screen().dump();
     EXPECT_TRUE(shows_whole_wide_page(session.screen())) << session.screen().dump();
     ASSERT_TRUE(next_page(session, "y")) << session.screen().dump();
     session.settle();
@@ -1038,9 +1040,21 @@ TEST_P(Hostile, AResizeInTheMiddleOfAPageShowsThePromptOrThePageFromItsCorner) {
     expect_terminal_given_back(session);
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, Hostile, testing::ValuesIn(programs),
-                         [](const testing::TestParamInfo<Program>& row) {
-                             return std::string(row.param.name);
-                         });
+std::string program_name(const testing::TestParamInfo<Program>& row) {
+    return std::string(row.param.name);
+}
+
+std::vector<Program> programs_where(bool window) {
+    std::vector<Program> chosen;
+    for (const Program& program : programs)
+        if (program.window == window) chosen.push_back(program);
+    return chosen;
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, Hostile, testing::ValuesIn(programs), program_name);
+INSTANTIATE_TEST_SUITE_P(Programs, HostileWindow, testing::ValuesIn(programs_where(true)),
+                         program_name);
+INSTANTIATE_TEST_SUITE_P(Programs, HostilePc, testing::ValuesIn(programs_where(false)),
+                         program_name);
 
 }  // namespace

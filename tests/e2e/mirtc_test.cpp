@@ -324,9 +324,7 @@ TEST(MirtcOutput, AFailedWriteIsReportedAtTheEndAndABrokenPipeIsNot) {
         }
         // Each key is taken: a page after each, written or not.
         for (const char* key : {"a", "b", "c"}) {
-            session.send(key);
-            ASSERT_TRUE(session.wait_for_condition([&] { return session.unread_keys() == 0; }))
-                << key;
+            ASSERT_TRUE(session.send_and_wait_key_awaited(key)) << key;
         }
         session.send("\x1b");
         EXPECT_EQ(session.wait_exit(), c.status);
