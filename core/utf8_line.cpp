@@ -7,49 +7,9 @@ namespace core {
 
 namespace {
 
-constexpr unsigned char continuation_low = 0x80;
-constexpr unsigned char continuation_high = 0xBF;
 constexpr char unknown_character = '?';
 
 }  // namespace
-
-Utf8Decoder::Step Utf8Decoder::feed(unsigned char byte) {
-    if (needed_ == 0) {
-        lowest_ = continuation_low;
-        highest_ = continuation_high;
-        if (byte < 0x80) {
-            character_ = byte;
-            return Step::character;
-        }
-        // The first continuation byte's range is what rules out overlong forms (E0, F0),
-        // surrogates (ED) and characters beyond U+10FFFF (F4).
-        if (byte >= 0xC2 && byte <= 0xDF) {
-            needed_ = 1;
-            character_ = byte & 0x1Fu;
-        } else if (byte >= 0xE0 && byte <= 0xEF) {
-            needed_ = 2;
-            character_ = byte & 0x0Fu;
-            if (byte == 0xE0) lowest_ = 0xA0;
-            if (byte == 0xED) highest_ = 0x9F;
-        } else if (byte >= 0xF0 && byte <= 0xF4) {
-            needed_ = 3;
-            character_ = byte & 0x07u;
-            if (byte == 0xF0) lowest_ = 0x90;
-            if (byte == 0xF4) highest_ = 0x8F;
-        } else {
-            return Step::error;
-        }
-        return Step::inside;
-    }
-    if (byte < lowest_ || byte > highest_) {
-        needed_ = 0;
-        return Step::error;
-    }
-    lowest_ = continuation_low;
-    highest_ = continuation_high;
-    character_ = (character_ << 6) | (byte & 0x3Fu);
-    return --needed_ == 0 ? Step::character : Step::inside;
-}
 
 void Utf8Check::feed(std::span<const char> bytes) {
     std::size_t at = 0;

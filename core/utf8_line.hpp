@@ -10,30 +10,12 @@
 #include <optional>
 #include <span>
 
+#include "core/utf8.hpp"
+
 namespace core {
 
 // The byte a character is stored as in a program's character set; nothing when the set lacks it.
 using CharacterCode = std::optional<unsigned char> (*)(char32_t);
-
-// The UTF-8 rules, one byte at a time: shortest forms only, no surrogates, nothing above
-// U+10FFFF.
-class Utf8Decoder {
-public:
-    enum class Step { character, inside, error };
-
-    // After Step::character, character() is the character that byte completed. After an error
-    // the decoder starts afresh with the next byte.
-    Step feed(unsigned char byte);
-    char32_t character() const { return character_; }
-    // True while a character has begun and not ended.
-    bool inside() const { return needed_ != 0; }
-
-private:
-    char32_t character_ = 0;
-    int needed_ = 0;
-    unsigned char lowest_ = 0x80;
-    unsigned char highest_ = 0xBF;
-};
 
 // What a line's bytes are, seen as UTF-8, gathered piece by piece as a reader meets them.
 class Utf8Check {

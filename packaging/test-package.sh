@@ -24,21 +24,11 @@ for tool in dpkg dpkg-deb dpkg-shlibdeps dpkg-parsechangelog man lintian; do
     fi
 done
 
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
+# shellcheck source=test-helpers.sh
+source "$(dirname "$0")/test-helpers.sh"
 
 # --- Build ------------------------------------------------------------------------------------
-if ! "$cpack" -G DEB --config "$build_dir/CPackConfig.cmake" -B "$scratch/out" \
-    >"$scratch/cpack.log" 2>&1; then
-    cat "$scratch/cpack.log" >&2
-    echo "FAIL: cpack could not build the package" >&2
-    exit 1
-fi
+build_package "$cpack" "$build_dir" DEB "the package"
 deb="$scratch/out/mirt_${version}_$(dpkg --print-architecture).deb"
 if [ ! -f "$deb" ]; then
     ls "$scratch/out" >&2
@@ -253,8 +243,4 @@ status=0
 [ "$status" -eq 1 ] && tr -d '\r' <"$scratch/error.txt" | grep -qx "Could not open missing.txt" ||
     fail "installed mirtc missing.txt ended with $status and said: $(cat "$scratch/error.txt")"
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures check(s) failed" >&2
-    exit 1
-fi
-echo "package $(basename "$deb") is right: ${programs[*]}"
+pass_unless_failed "package $(basename "$deb") is right: ${programs[*]}"

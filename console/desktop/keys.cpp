@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/control_bytes.hpp"
+#include "core/utf8.hpp"
 
 namespace console::desktop {
 
@@ -93,47 +94,6 @@ std::optional<Key> named_key_of(SDL_Keycode key, Uint16 held) {
     return std::nullopt;
 }
 
-// The lead byte of a sequence of two, three or four bytes: its marker bits, the number of
-// continuation bytes after it and the smallest code point that needs that many.
-struct Utf8Lead {
-    unsigned char mask;
-    unsigned char marker;
-    std::size_t continuations;
-    char32_t smallest;
-};
-
-constexpr std::array<Utf8Lead, 3> multi_byte_leads = {{
-    {0xE0, 0xC0, 1, 0x80},
-    {0xF0, 0xE0, 2, 0x800},
-    {0xF8, 0xF0, 3, 0x10000},
-}};
-
-bool is_continuation(unsigned char byte) {
-    return (byte & 0xC0) == 0x80;
-}
-
-// The code point that starts at `at`, which moves past it; nothing for a malformed sequence,
-// of which only the first byte is skipped.
-std::optional<char32_t> decode_utf8(std::string_view text, std::size_t& at) {
-    const auto lead = static_cast<unsigned char>(text[at++]);
-    if (lead < 0x80) return lead;
-    for (const Utf8Lead& form : multi_byte_leads) {
-        if ((lead & form.mask) != form.marker) continue;
-        if (text.size() - at < form.continuations) return std::nullopt;
-        char32_t code = lead & static_cast<unsigned char>(~form.mask);
-        for (std::size_t index = 0; index < form.continuations; ++index) {
-            const auto byte = static_cast<unsigned char>(text[at + index]);
-            if (!is_continuation(byte)) return std::nullopt;
-            code = (code << 6) | (byte & 0x3Fu);
-        }
-        const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
-        if (code < form.smallest || code > 0x10FFFF || surrogate) return std::nullopt;
-        at += form.continuations;
-        return code;
-    }
-    return std::nullopt;
-}
-
 }  // namespace
 
 std::optional<KeyEvent> key_down_event(SDL_Keycode key, Uint16 modifiers) {
@@ -152,10 +112,15 @@ bool is_break_key(SDL_Keycode key, Uint16 modifiers) {
 
 std::vector<KeyEvent> text_input_events(std::string_view utf8, Uint16 modifiers) {
     std::vector<KeyEvent> events;
+    // A malformed sequence is passed over a byte at a time.
     for (std::size_t at = 0; at < utf8.size();) {
-        if (const std::optional<char32_t> character = decode_utf8(utf8, at)) {
-            events.push_back(character_key(*character, character_modifiers(modifiers)));
+        const std::optional<core::Utf8Character> decoded = core::decode_utf8(utf8.substr(at));
+        if (!decoded) {
+            ++at;
+            continue;
         }
+        events.push_back(character_key(decoded->character, character_modifiers(modifiers)));
+        at += decoded->length;
     }
     return events;
 }

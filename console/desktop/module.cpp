@@ -3,7 +3,6 @@
 
 #include "console/desktop/sdl.hpp"
 #include "console/desktop/window_device.hpp"
-#include "console/desktop/x11_errors.hpp"
 
 using console::desktop::interface_stamp;
 using console::desktop::VideoDrivers;

@@ -1,8 +1,11 @@
 // One of the window's scroll bars, measured along its own axis in pixels: an arrow button at
 // each end, the track between them, and in the track the thumb, as long as the view's share of
 // the buffer and placed where the view stands. SDL draws no scroll bars, so the window has its
-// own; this is their geometry and what a click on them asks for.
+// own; this is their geometry, what a click on them asks for and how they are painted.
 #pragma once
+
+#include <SDL2/SDL_rect.h>
+#include <SDL2/SDL_surface.h>
 
 #include <cstdint>
 
@@ -44,5 +47,15 @@ private:
     int last_origin() const { return cells - visible; }
     int thumb_travel() const { return track_length() - thumb_length(); }
 };
+
+enum class BarAxis : bool { horizontal, vertical };
+
+// Grey arrow buttons, a lighter track and a thumb that is a button of its own. A bar with
+// nothing to scroll shows greyed arrows and no thumb.
+void paint_scroll_bar(SDL_Surface& surface, const SDL_Rect& area, BarAxis axis,
+                      const ScrollBar& bar);
+
+// The square where the two bars meet.
+void paint_bar_corner(SDL_Surface& surface, const SDL_Rect& area);
 
 }  // namespace console::desktop

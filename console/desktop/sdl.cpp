@@ -1,15 +1,61 @@
 #include "console/desktop/sdl.hpp"
 
+#include <X11/Xlib.h>
+#include <X11/Xproto.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <string_view>
 
-#include "console/desktop/x11_errors.hpp"
-
 namespace console::desktop {
 
 namespace {
+
+using ErrorHandler = int (*)(Display*, XErrorEvent*);
+using IoErrorHandler = int (*)(Display*);
+
+ErrorHandler previous_handler = nullptr;
+DisplayLost on_display_lost = nullptr;
+
+int handle_error(Display* display, XErrorEvent* error) {
+    if (error->error_code == BadWindow && error->request_code == X_SendEvent) return 0;
+    return previous_handler != nullptr ? previous_handler(display, error) : 0;
+}
+
+int handle_io_error(Display*) {
+    on_display_lost();
+    return 0;
+}
+
+// Xlib is there already when SDL was built to draw through X11; this only looks it up.
+template <typename Function>
+Function* xlib_function(const char* name) {
+    void* const xlib = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (xlib == nullptr) return nullptr;
+    auto* const function = reinterpret_cast<Function*>(::dlsym(xlib, name));
+    ::dlclose(xlib);
+    return function;
+}
+
+// SDL's event wait on X11 is woken by an event that SDL sends to its window over a second
+// connection to the X server. When the user closes the window during that wait, the window can
+// be gone by the time the server takes that event from the other connection; the server then
+// reports an error, and Xlib's default handler answers it, when SDL closes that connection at
+// the end of the process, by printing it and ending the process with status 1 in place of the
+// program's own. That one error is harmless and is ignored; every other one goes on to the
+// handler that was there before. It is set before SDL's video starts: SDL keeps the handler it
+// finds there for the errors it does not expect itself, and puts it back when its video ends,
+// before it closes its connections.
+void ignore_wakeups_to_closed_windows() {
+    // Once per process, so that the handler never comes to stand before itself.
+    static bool installed = false;
+    if (installed) return;
+    if (auto* set = xlib_function<ErrorHandler(ErrorHandler)>("XSetErrorHandler")) {
+        previous_handler = set(&handle_error);
+        installed = true;
+    }
+}
 
 bool is_desktop_driver(std::string_view name) {
     return name == "x11" || name == "wayland";
@@ -59,6 +105,14 @@ std::unique_ptr<SdlSession> SdlSession::start(VideoDrivers drivers) {
 
 SdlSession::~SdlSession() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void end_process_when_display_is_lost(DisplayLost display_lost) {
+    if (on_display_lost != nullptr) return;
+    if (auto* set = xlib_function<IoErrorHandler(IoErrorHandler)>("XSetIOErrorHandler")) {
+        on_display_lost = display_lost;
+        set(&handle_io_error);
+    }
 }
 
 }  // namespace console::desktop

@@ -1,5 +1,6 @@
-// Owners for what SDL and SDL_ttf hand out, and SDL's services for as long as a desktop
-// window needs them, so that every path gives them back.
+// Owners for what SDL and SDL_ttf hand out, SDL's services for as long as a desktop window
+// needs them, so that every path gives them back, and what the X11 connections under SDL do
+// when they fail.
 #pragma once
 
 #include <SDL2/SDL.h>
@@ -44,5 +45,14 @@ private:
 // Starts SDL's video with those settings on one of the drivers; false when it cannot. Each
 // start is ended by one SDL_QuitSubSystem(SDL_INIT_VIDEO).
 bool start_sdl_video(VideoDrivers drivers);
+
+// Called when the connection to the display is lost; it ends the process and does not return.
+using DisplayLost = void (*)();
+
+// A lost connection to the X server (the server gone, or the client killed with xkill) takes
+// the window with it. Xlib's own answer is exit(1), whose exit handlers would then use the dead
+// connection again; from here on the process ends through display_lost instead. Once per
+// process; later calls do nothing.
+void end_process_when_display_is_lost(DisplayLost display_lost);
 
 }  // namespace console::desktop

@@ -11,7 +11,6 @@
 #include "console/desktop/cell_painter.hpp"
 #include "console/desktop/font.hpp"
 #include "console/desktop/scroll_bar.hpp"
-#include "console/desktop/scroll_bar_painter.hpp"
 #include "console/desktop/sdl.hpp"
 #include "console/desktop/window_layout.hpp"
 #include "console/device.hpp"

@@ -14,8 +14,8 @@
 
 #include "console/cp437.hpp"
 #include "console/terminal/ascii_stand_in.hpp"
-#include "console/terminal/utf8.hpp"
 #include "console/windows_1252.hpp"
+#include "core/utf8.hpp"
 
 namespace console::terminal {
 
@@ -131,7 +131,7 @@ GlyphEncoder::GlyphEncoder(std::string_view codeset) : codeset_(codeset) {
 
 void GlyphEncoder::append(std::string& bytes, char32_t character) const {
     if (table_ == nullptr) {
-        append_utf8(bytes, character);
+        core::append_utf8(bytes, character);
         return;
     }
     if (const auto found = table_->find(character); found != table_->end()) {
@@ -143,7 +143,7 @@ void GlyphEncoder::append(std::string& bytes, char32_t character) const {
 
 void GlyphEncoder::append_text(std::string& bytes, std::string_view utf8) const {
     for (std::size_t at = 0; at < utf8.size();) {
-        const std::optional<Utf8Character> decoded = decode_utf8(utf8.substr(at));
+        const std::optional<core::Utf8Character> decoded = core::decode_utf8(utf8.substr(at));
         if (!decoded || is_c0_or_c1_control(decoded->character)) {
             bytes += '?';
             at += decoded ? decoded->length : 1;

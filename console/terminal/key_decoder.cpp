@@ -136,13 +136,17 @@ void KeyDecoder::feed_overlong(unsigned char byte, std::vector<KeyEvent>& out) {
 }
 
 void KeyDecoder::feed_utf8(unsigned char byte, std::vector<KeyEvent>& out) {
-    if (byte < utf8_low_ || byte > utf8_high_) return restart(byte, out);
-    utf8_code_ = (utf8_code_ << 6) | (byte & 0x3Fu);
-    utf8_low_ = 0x80;
-    utf8_high_ = 0xBF;
-    if (--utf8_missing_ > 0) return;
-    out.push_back(character_key(utf8_code_, utf8_alt_ ? modifier::alt : Modifiers{}));
-    state_ = State::ground;
+    switch (utf8_.feed(byte)) {
+        case core::Utf8Decoder::Step::inside:
+            return;
+        case core::Utf8Decoder::Step::error:
+            return restart(byte, out);
+        case core::Utf8Decoder::Step::character:
+            out.push_back(
+                character_key(utf8_.character(), utf8_alt_ ? modifier::alt : Modifiers{}));
+            state_ = State::ground;
+            return;
+    }
 }
 
 void KeyDecoder::restart(unsigned char byte, std::vector<KeyEvent>& out) {
@@ -162,22 +166,9 @@ bool KeyDecoder::keep(unsigned char byte) {
 }
 
 bool KeyDecoder::start_utf8(unsigned char lead, bool with_alt) {
-    utf8_low_ = 0x80;
-    utf8_high_ = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        utf8_missing_ = 1;
-        utf8_code_ = lead & 0x1Fu;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        utf8_missing_ = 2;
-        utf8_code_ = lead & 0x0Fu;
-        if (lead == 0xE0) utf8_low_ = 0xA0;
-        if (lead == 0xED) utf8_high_ = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        utf8_missing_ = 3;
-        utf8_code_ = lead & 0x07u;
-        if (lead == 0xF0) utf8_low_ = 0x90;
-        if (lead == 0xF4) utf8_high_ = 0x8F;
-    } else {
+    // A character the last timeout cut off is forgotten.
+    utf8_ = {};
+    if (utf8_.feed(lead) != core::Utf8Decoder::Step::inside) {
         state_ = State::ground;
         return false;
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/key_event.hpp"
+#include "core/utf8.hpp"
 
 namespace console::terminal {
 
@@ -58,12 +59,7 @@ private:
     std::array<char, max_kept> kept_{};
     std::size_t kept_length_ = 0;
 
-    char32_t utf8_code_ = 0;
-    int utf8_missing_ = 0;
-    // The range the next continuation byte must lie in; narrower after some lead bytes, which
-    // keeps out overlong forms, surrogates and code points past U+10FFFF.
-    unsigned char utf8_low_ = 0x80;
-    unsigned char utf8_high_ = 0xBF;
+    core::Utf8Decoder utf8_;
     bool utf8_alt_ = false;
 };
 

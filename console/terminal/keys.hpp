@@ -4,14 +4,13 @@
 
 #include <cstddef>
 #include <deque>
-#include <functional>
 #include <optional>
-#include <vector>
 
 #include "console/device.hpp"
 #include "console/key_event.hpp"
 #include "console/pc_key_codes.hpp"
 #include "console/terminal/key_decoder.hpp"
+#include "console/terminal/key_wait.hpp"
 
 namespace console::terminal {
 
@@ -27,9 +26,8 @@ public:
     std::optional<KeyEvent> typed_event();
     // True once the terminal has no more input and every key typed before that was taken.
     bool ended() const { return ended_ && decoded_.empty(); }
-    // While a key is awaited, a readable fd wakes the wait and calls on_wake, which has to
-    // take what made it readable; then the wait goes on. Each call adds one such fd.
-    void wake_on(int fd, std::function<void()> on_wake);
+    // What wakes a wait for the next key press.
+    KeyWait& key_wait() { return wait_; }
 
 private:
     // Reads what the terminal has and decodes it, waiting for the rest of a key sequence.
@@ -41,11 +39,7 @@ private:
     KeyDecoder decoder_;
     std::deque<KeyEvent> decoded_;  // keys typed ahead, in order
     bool ended_ = false;
-    struct Wake {
-        int fd;
-        std::function<void()> on_wake;
-    };
-    std::vector<Wake> wakes_;
+    KeyWait wait_;
 };
 
 // The terminal's key presses as the PC key codes a program reads.
@@ -53,7 +47,7 @@ class TerminalKeys final : public KeySource {
 public:
     explicit TerminalKeys(int fd) : reader_(fd) {}
     int read_code() override;
-    TerminalKeyReader& reader() { return reader_; }
+    KeyWait& key_wait() { return reader_.key_wait(); }
 
 private:
     TerminalKeyReader reader_;
@@ -61,15 +55,19 @@ private:
     std::size_t next_code_ = 0;
 };
 
-// A standard input that is not a terminal: one byte is one key code, without decoding.
+// A standard input that is not a terminal: one byte is one key code, without decoding. Only
+// the byte read is taken from the input, so what follows the last key stays unread.
 class ByteKeys final : public KeySource {
 public:
     explicit ByteKeys(int fd) : fd_(fd) {}
     int read_code() override;
+    // What wakes a wait for the next byte.
+    KeyWait& key_wait() { return wait_; }
 
 private:
     int fd_;
     bool ended_ = false;
+    KeyWait wait_;
 };
 
 }  // namespace console::terminal

@@ -15,7 +15,6 @@ constexpr cc_t ctrl_c = 3;
 TerminalSession* loading_session = nullptr;
 int interrupt_status = 0;
 struct sigaction outside_action {};
-termios raw_modes{};
 
 // A signal the terminal sends for a typed character comes from the kernel; one sent with kill()
 // comes from a process, and is handled as it was before loading began.
@@ -34,10 +33,20 @@ extern "C" void on_interrupt(int signal_number, siginfo_t* info, void* context) 
     }
 }
 
+// Ctrl+C alone becomes a signal key; Ctrl+Backslash and Ctrl+Z stay keys.
+termios loading_modes(termios modes) {
+    // The interrupt discards nothing the program sent, such as the title it put aside.
+    modes.c_lflag |= ISIG | NOFLSH;
+    modes.c_cc[VINTR] = ctrl_c;
+    modes.c_cc[VQUIT] = _POSIX_VDISABLE;
+    modes.c_cc[VSUSP] = _POSIX_VDISABLE;
+    return modes;
+}
+
 }  // namespace
 
-LoadingInterrupt::LoadingInterrupt(TerminalSession& session, int keyboard_fd, int status)
-    : keyboard_fd_(keyboard_fd) {
+LoadingInterrupt::LoadingInterrupt(TerminalSession& session, int status)
+    : session_(session), previous_modes_(session.held_modes()) {
     assert(loading_session == nullptr && "one loading interrupt per process");
     loading_session = &session;
     interrupt_status = status;
@@ -47,18 +56,11 @@ LoadingInterrupt::LoadingInterrupt(TerminalSession& session, int keyboard_fd, in
     sigemptyset(&action.sa_mask);
     ::sigaction(SIGINT, &action, &previous_action_);
     outside_action = previous_action_;
-    if (keyboard_fd_ < 0 || ::tcgetattr(keyboard_fd_, &raw_modes) != 0) return;
-    termios modes = raw_modes;
-    // The interrupt discards nothing the program sent, such as the title it put aside.
-    modes.c_lflag |= ISIG | NOFLSH;
-    modes.c_cc[VINTR] = ctrl_c;
-    modes.c_cc[VQUIT] = _POSIX_VDISABLE;
-    modes.c_cc[VSUSP] = _POSIX_VDISABLE;
-    modes_changed_ = ::tcsetattr(keyboard_fd_, TCSANOW, &modes) == 0;
+    session_.hold_modes(loading_modes(previous_modes_));
 }
 
 LoadingInterrupt::~LoadingInterrupt() {
-    if (modes_changed_) ::tcsetattr(keyboard_fd_, TCSANOW, &raw_modes);
+    session_.hold_modes(previous_modes_);
     ::sigaction(SIGINT, &previous_action_, nullptr);
     loading_session = nullptr;
 }

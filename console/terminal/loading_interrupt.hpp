@@ -7,24 +7,28 @@
 // from outside keeps the meaning it had before.
 #pragma once
 
+#include <termios.h>
+
 #include <csignal>
 
 #include "console/terminal/session.hpp"
 
 namespace console::terminal {
 
-// One at a time per process, inside the session that holds the keyboard's raw mode.
+// One at a time per process, inside the session that holds the keyboard's raw mode. The
+// session holds the loading modes in its place, so a stop and a continue while loading bring
+// them back as well.
 class LoadingInterrupt {
 public:
-    LoadingInterrupt(TerminalSession& session, int keyboard_fd, int status);
-    // The keyboard's raw mode and the SIGINT handler as they were.
+    LoadingInterrupt(TerminalSession& session, int status);
+    // The session's modes and the SIGINT handler as they were.
     ~LoadingInterrupt();
     LoadingInterrupt(const LoadingInterrupt&) = delete;
     LoadingInterrupt& operator=(const LoadingInterrupt&) = delete;
 
 private:
-    int keyboard_fd_;
-    bool modes_changed_ = false;
+    TerminalSession& session_;
+    termios previous_modes_;
     struct sigaction previous_action_ {};
 };
 

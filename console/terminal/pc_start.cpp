@@ -24,6 +24,8 @@ namespace {
 struct PcTerminal {
     int display_fd = -1;
     std::unique_ptr<KeySource> keys;
+    // What wakes the key source's wait, a terminal's or a pipe's.
+    KeyWait* key_wait = nullptr;
     std::unique_ptr<TerminalSession> session;
     std::unique_ptr<Screen> screen;
     std::unique_ptr<TerminalDisplay> display;
@@ -51,11 +53,17 @@ void finish() {
     running->output.release();
 }
 
+template <typename Keys>
+void read_keys_with(PcTerminal& terminal) {
+    auto keys = std::make_unique<Keys>(STDIN_FILENO);
+    terminal.key_wait = &keys->key_wait();
+    terminal.keys = std::move(keys);
+}
+
 // A key wait is where a stopped program is most often continued: the screen is repainted there
 // at once, not at the next key.
 void repaint_when_resumed(PcTerminal& terminal) {
-    auto& keys = static_cast<TerminalKeys&>(*terminal.keys);
-    keys.reader().wake_on(terminal.session->resumed_fd(), [&terminal] {
+    terminal.key_wait->wake_on(terminal.session->resumed_fd(), [&terminal] {
         if (!terminal.session->take_resumed()) return;
         terminal.display->invalidate();
         terminal.console->present();
@@ -66,8 +74,7 @@ void repaint_when_resumed(PcTerminal& terminal) {
 // the new size.
 void repaint_when_resized(PcTerminal& terminal) {
     terminal.resized.emplace({SIGWINCH});
-    auto& keys = static_cast<TerminalKeys&>(*terminal.keys);
-    keys.reader().wake_on(terminal.resized->fd(), [&terminal] {
+    terminal.key_wait->wake_on(terminal.resized->fd(), [&terminal] {
         terminal.resized->drain();
         if (terminal.resized->take(SIGWINCH)) terminal.console->present();
     });
@@ -83,9 +90,9 @@ void start_pc_terminal() {
     const bool keyboard_is_terminal = ::isatty(STDIN_FILENO) != 0;
     terminal.display_fd = find_display();
     if (keyboard_is_terminal) {
-        terminal.keys = std::make_unique<TerminalKeys>(STDIN_FILENO);
+        read_keys_with<TerminalKeys>(terminal);
     } else {
-        terminal.keys = std::make_unique<ByteKeys>(STDIN_FILENO);
+        read_keys_with<ByteKeys>(terminal);
     }
     terminal.session = std::make_unique<TerminalSession>(keyboard_is_terminal ? STDIN_FILENO : -1,
                                                          terminal.display_fd);
@@ -98,7 +105,8 @@ void start_pc_terminal() {
     }
     terminal.console =
         std::make_unique<PcConsole>(*terminal.screen, *terminal.keys, terminal.display.get());
-    if (keyboard_is_terminal && terminal.display) {
+    // Keys from a pipe wait on it the same way, the screen being the controlling terminal.
+    if (terminal.display) {
         repaint_when_resumed(terminal);
         repaint_when_resized(terminal);
     }

@@ -34,7 +34,7 @@ constexpr std::array fixed_ending_signals = {
 struct HeldTerminal {
     int keyboard_fd = -1;
     termios keyboard_modes{};
-    termios raw_modes{};
+    termios taken_modes{};  // raw mode, or what hold_modes() set
     int display_fd = -1;
     std::string_view enter_bytes;
     std::string_view leave_bytes;
@@ -77,7 +77,7 @@ bool in_foreground() {
 // is due again as a whole.
 void take_terminal() {
     if (active == 0 || !in_foreground()) return;
-    if (held.keyboard_fd >= 0) ::tcsetattr(held.keyboard_fd, TCSANOW, &held.raw_modes);
+    if (held.keyboard_fd >= 0) ::tcsetattr(held.keyboard_fd, TCSANOW, &held.taken_modes);
     if (held.display_fd >= 0) {
         posix::write_all(held.display_fd, taken != 0 ? enter_codes : held.enter_bytes);
     }
@@ -212,7 +212,7 @@ TerminalSession::TerminalSession(int keyboard_fd, int display_fd, std::string_vi
     if (keyboard_fd >= 0 && ::tcgetattr(keyboard_fd, &modes) == 0) {
         held.keyboard_fd = keyboard_fd;
         held.keyboard_modes = modes;
-        held.raw_modes = raw_modes(modes);
+        held.taken_modes = raw_modes(modes);
     }
     std::array<int, 2> ends{-1, -1};
     if (::pipe2(ends.data(), O_CLOEXEC | O_NONBLOCK) == 0) {
@@ -227,7 +227,7 @@ TerminalSession::TerminalSession(int keyboard_fd, int display_fd, std::string_vi
     const HandOverHeld hand_over;
     active = 1;
     // Keys typed before this point are kept: the change takes effect without flushing input.
-    if (held.keyboard_fd >= 0) ::tcsetattr(keyboard_fd, TCSANOW, &held.raw_modes);
+    if (held.keyboard_fd >= 0) ::tcsetattr(keyboard_fd, TCSANOW, &held.taken_modes);
     if (display_fd >= 0) posix::write_all(display_fd, enter_bytes_);
     taken = 1;
 }
@@ -260,6 +260,21 @@ void TerminalSession::set_extras(std::string_view enter_extra, std::string_view 
     leave_bytes_ = std::string(leave_codes) + std::string(leave_extra);
     held.enter_bytes = enter_bytes_;
     held.leave_bytes = leave_bytes_;
+}
+
+termios TerminalSession::held_modes() const {
+    const HandOverHeld hand_over;
+    return held.taken_modes;
+}
+
+// The modes change with the hand-over signals held back, so that a continue signal takes
+// either the old modes or the new ones, never a mix, and never sets the old ones after.
+void TerminalSession::hold_modes(const termios& modes) {
+    const HandOverHeld hand_over;
+    held.taken_modes = modes;
+    if (taken != 0 && held.keyboard_fd >= 0) {
+        ::tcsetattr(held.keyboard_fd, TCSANOW, &held.taken_modes);
+    }
 }
 
 // The pipe is emptied before the flag is read, so a wake-up that comes in between is never

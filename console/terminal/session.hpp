@@ -4,6 +4,8 @@
 // gives the terminal back before the process stops, and the continue signal takes it again.
 #pragma once
 
+#include <termios.h>
+
 #include <string>
 #include <string_view>
 
@@ -29,6 +31,12 @@ public:
     // sends after the display codes, for a display whose state changes while the session
     // lasts (an alternate screen entered or left).
     void set_extras(std::string_view enter_extra, std::string_view leave_extra);
+
+    // The keyboard's modes while the session holds it: raw mode unless changed. The session
+    // sets them now and takes them again after every stop; a terminal given back meanwhile
+    // gets them when it is taken again. Without a keyboard they are a copy of nothing.
+    termios held_modes() const;
+    void hold_modes(const termios& modes);
 
     // Readable once the terminal was taken again after the process stopped or was continued,
     // when what the terminal shows is no longer known.

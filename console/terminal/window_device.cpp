@@ -51,7 +51,7 @@ TerminalWindowDevice::TerminalWindowDevice(int keyboard_fd, int display_fd,
     // closes the window instead.
     signals_.emplace({SIGWINCH, SIGHUP});
     // Ctrl+C ends the program as it does in the window, also before the window is there.
-    loading_interrupt_.emplace(session_, keyboard_fd, WindowConsole::stopped_status);
+    loading_interrupt_.emplace(session_, WindowConsole::stopped_status);
 }
 
 TerminalWindowDevice::~TerminalWindowDevice() {

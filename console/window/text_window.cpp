@@ -2,19 +2,17 @@
 
 #include <algorithm>
 
+#include "core/utf8.hpp"
+
 namespace console {
 
 namespace {
-
-bool is_utf8_continuation(char byte) {
-    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
-}
 
 // At most `limit` bytes of a UTF-8 text, never ending inside a character.
 std::string_view cut_at_character(std::string_view text, std::size_t limit) {
     if (text.size() <= limit) return text;
     std::size_t end = limit;
-    while (end > 0 && is_utf8_continuation(text[end])) --end;
+    while (end > 0 && core::is_utf8_continuation(static_cast<unsigned char>(text[end]))) --end;
     return text.substr(0, end);
 }
 

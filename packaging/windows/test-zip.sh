@@ -18,20 +18,10 @@ done
 shift
 programs=("$@")
 
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
+# shellcheck source=../test-helpers.sh
+source "$(dirname "$0")/../test-helpers.sh"
 
-if ! "$cpack" -G ZIP --config "$build_dir/CPackConfig.cmake" -B "$scratch/out" \
-    >"$scratch/cpack.log" 2>&1; then
-    cat "$scratch/cpack.log" >&2
-    echo "FAIL: cpack could not build the ZIP" >&2
-    exit 1
-fi
+build_package "$cpack" "$build_dir" ZIP "the ZIP"
 folder=mirt-$version-windows-x86_64
 zip=$scratch/out/$folder.zip
 [ -f "$zip" ] || { ls "$scratch/out" >&2; echo "FAIL: no $folder.zip" >&2; exit 1; }
@@ -78,8 +68,4 @@ first_line=$(head -n 1 "$scratch/pages.txt" | tr -d '\r')
 grep -qxF -- "$(sed 's/^ *//' <<<"$first_line")" <(tr -d '\r' <"$unpacked/mirt.dta") ||
     fail "the first page line is not a line of the sample verse: '$first_line'"
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures faults" >&2
-    exit 1
-fi
-echo "the ZIP holds ${#programs[@]} programs, the sample verse, README.txt and LICENSE.txt; mirtc ran from it"
+pass_unless_failed "the ZIP holds ${#programs[@]} programs, the sample verse, README.txt and LICENSE.txt; mirtc ran from it"

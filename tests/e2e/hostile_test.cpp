@@ -41,7 +41,6 @@ using testing_support::last_colour_code;
 using testing_support::numbered_verse;
 
 constexpr std::string_view escape = "\033";
-constexpr std::chrono::milliseconds still_running(150);
 
 // What sets the programs apart in these cases.
 struct Program {
@@ -102,6 +101,14 @@ protected:
     // Starts a run and types these keys at its first prompt; each must answer it as the
     // program does, and none may end the run.
     void expect_keys_answered_as_the_program_does(const std::vector<std::string>& keys) const;
+    // An interactive shell in the folder, from whose prompt the test starts the program.
+    PtyOptions shell_options(const ScratchDirectory& directory) const {
+        PtyOptions shell = options(directory);
+        shell.program = "/bin/bash";
+        shell.arguments = {"--norc", "--noprofile", "-i"};
+        shell.environment = {{"PS1", "$ "}, {"PROMPT_COMMAND", ""}, {"HISTFILE", "/dev/null"}};
+        return shell;
+    }
     // The terminal as it was before the program: modes, title, cursor, auto-wrap, colours, and
     // for a window that appeared the user's own screen.
     void expect_terminal_given_back(const PtySession& session, bool window_appeared = true) const;
@@ -170,7 +177,10 @@ TEST_P(Hostile, AVerseFileThatCannotBeOpenedIsReportedAndEndsWithStatus1) {
         PtySession session(options(directory));
         ASSERT_TRUE(session.wait_for_text(program().open_failure)) << session.screen().dump();
         if (program().key_after_open_failure) {
-            EXPECT_FALSE(session.wait_exit(still_running).has_value()) << "one key is awaited";
+            ASSERT_TRUE(session.wait_key_awaited()) << "one key is awaited";
+            ASSERT_FALSE(session.wait_exit(std::chrono::milliseconds(0)).has_value());
+            // A window that has turned inactive awaits a key too, but the run is over.
+            EXPECT_FALSE(is_inactive(session.screen())) << "the program itself waits";
             session.send("q");
         }
         if (program().window) {
@@ -324,6 +334,16 @@ TEST_P(Hostile, ANamedDisplayThatDoesNotAnswerLeavesTheWindowInTheTerminal) {
     }
 }
 
+// A pipe named `path` whose writer, the descriptor returned (-1 when it cannot be made),
+// never writes: a program that opens it finds a writer there and waits for verse for ever.
+int silent_pipe_at(const std::string& path) {
+    if (::mkfifo(path.c_str(), 0644) != 0) return -1;
+    const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int writer = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    ::close(reader);
+    return writer;
+}
+
 // The program has this file open: it is loading from it. Until the program runs, the process
 // is a copy of the test, which holds files of its own.
 bool has_open(pid_t pid, const std::string& program, const std::string& path) {
@@ -364,11 +384,8 @@ TEST_P(Hostile, CtrlCEndsAWindowProgramThatIsStillLoading) {
         const std::string verse = directory.path() + "/mirt.dta";
         int writer = -1;
         if (c.silent_pipe) {
-            ASSERT_EQ(::mkfifo(verse.c_str(), 0644), 0);
-            const int reader = ::open(verse.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-            writer = ::open(verse.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            writer = silent_pipe_at(verse);
             ASSERT_GE(writer, 0);
-            ::close(reader);
         } else {
             ASSERT_EQ(::symlink("/dev/zero", verse.c_str()), 0);
         }
@@ -398,11 +415,8 @@ TEST_P(Hostile, KeysTypedWhileAWindowProgramLoadsWaitForItsPrompts) {
     if (!program().window) GTEST_SKIP() << "this program reads no keys before its first page";
     ScratchDirectory directory;
     const std::string verse = directory.path() + "/mirt.dta";
-    ASSERT_EQ(::mkfifo(verse.c_str(), 0644), 0);
-    const int reader = ::open(verse.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    const int writer = ::open(verse.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    const int writer = silent_pipe_at(verse);
     ASSERT_GE(writer, 0);
-    ::close(reader);
     const PtyOptions settings = options(directory);
     PtySession session(settings);
     ASSERT_TRUE(testing_support::poll_until(
@@ -835,11 +849,7 @@ bool is_stopped(pid_t pid) {
 TEST_P(Hostile, InAShellItStopsWithTheTerminalGivenBackAndComesBackWithFg) {
     ScratchDirectory directory;
     directory.write("mirt.dta", numbered_verse(98, "\r\n"));
-    PtyOptions shell = options(directory);
-    shell.program = "/bin/bash";
-    shell.arguments = {"--norc", "--noprofile", "-i"};
-    shell.environment = {{"PS1", "$ "}, {"PROMPT_COMMAND", ""}, {"HISTFILE", "/dev/null"}};
-    PtySession session(shell);
+    PtySession session(shell_options(directory));
     ASSERT_TRUE(session.wait_for_text("$")) << session.screen().dump();
     session.send(testing_support::build_path(program().name) + "\r");
     ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
@@ -875,6 +885,57 @@ TEST_P(Hostile, InAShellItStopsWithTheTerminalGivenBackAndComesBackWithFg) {
         session.send(alt_f4);
     }
     EXPECT_TRUE(session.wait_for_condition([&] { return children_of(session.pid()).empty(); }));
+}
+
+// The whole of a small file, or nothing when there is none yet.
+std::string contents_of(const std::string& path) {
+    std::ifstream file(path);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+// Stopped from the shell while it loads and brought back with fg, a window program takes the
+// terminal again as loading has it: Ctrl+C still ends it with the status it has in the window,
+// and the shell finds its terminal as it was.
+TEST_P(Hostile, StoppedAndBroughtBackWhileLoadingCtrlCStillEndsIt) {
+    if (!program().window) GTEST_SKIP() << "Ctrl+C is a key like any other to this program";
+    ScratchDirectory directory;
+    const std::string verse = directory.path() + "/mirt.dta";
+    const int writer = silent_pipe_at(verse);
+    ASSERT_GE(writer, 0);
+    PtySession session(shell_options(directory));
+    ASSERT_TRUE(session.wait_for_text("$")) << session.screen().dump();
+    // The quotes keep the typed command line from showing the word the shell then writes.
+    session.send("stty -g > before; echo st''arting\r");
+    ASSERT_TRUE(session.wait_for_text("starting")) << session.screen().dump();
+    const std::string program_path = testing_support::build_path(program().name);
+    session.send(program_path + "\r");
+    pid_t job = -1;
+    ASSERT_TRUE(session.wait_for_condition([&] {
+        for (const pid_t child : children_of(session.pid())) {
+            if (has_open(child, program_path, verse)) job = child;
+        }
+        return job > 0;
+    }));
+
+    ::kill(job, SIGTSTP);
+    ASSERT_TRUE(session.wait_for_condition([&] { return is_stopped(job); }));
+    ASSERT_TRUE(session.wait_for_text("Stopped")) << session.screen().dump();
+    session.send("fg\r");
+    // Taken again: line mode is off once the program runs. The shell edits its own lines out of
+    // line mode too, but gives the terminal back in line mode before it continues the program.
+    ASSERT_TRUE(session.wait_for_condition(
+        [&] { return !is_stopped(job) && (session.terminal_modes().c_lflag & ICANON) == 0; }));
+    session.send("\x03");
+    ASSERT_TRUE(session.wait_for_condition([&] { return children_of(session.pid()).empty(); }))
+        << "Ctrl+C ends the loading program";
+    session.send("echo status=$?; stty -g > after; echo fin''ished\r");
+    ASSERT_TRUE(session.wait_for_text("finished")) << session.screen().dump();
+    EXPECT_TRUE(session.wait_for_text("status=255")) << session.screen().dump();
+    EXPECT_EQ(contents_of(directory.path() + "/after"), contents_of(directory.path() + "/before"))
+        << "the shell's terminal modes";
+    EXPECT_EQ(session.screen().title(), "") << "no window was shown";
+    EXPECT_TRUE(session.screen().cursor_visible());
+    ::close(writer);
 }
 
 // Lines of 76 characters, each its number seven times, so that every row of a page differs from

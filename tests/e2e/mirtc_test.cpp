@@ -123,7 +123,9 @@ TEST(MirtcTerminal, AWideLineTakesTwoRowsAndScrollsThePage) {
 
 TEST(MirtcTerminal, VerseBytesNeverReachTheTerminalRaw) {
     ScratchDirectory directory;
-    directory.write("mirt.dta", "ab\x1b]2;pwned\x07\x1b[2Jcd\x9b" "31m\n");
+    directory.write("mirt.dta",
+                    "ab\x1b]2;pwned\x07\x1b[2Jcd\x9b"
+                    "31m\n");
     PtySession session(terminal_run(directory));
     ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
     EXPECT_EQ(session.output().find("pwned\x07"), std::string::npos);
@@ -131,6 +133,142 @@ TEST(MirtcTerminal, VerseBytesNeverReachTheTerminalRaw) {
     EXPECT_NE(session.screen().title(), "pwned");
     EXPECT_NE(session.screen().row_text(0).find("ab"), std::string::npos);
     session.send("\x1b");
+    EXPECT_EQ(session.wait_exit(), 0);
+}
+
+// Keys from a pipe and the pages on the terminal, as in `key-source | mirtc`: both ends of the
+// pipe stay the test's, so it types keys at its own pace and sees what the program left unread.
+class KeyPipe {
+public:
+    KeyPipe() {
+        if (::pipe2(ends_.data(), O_CLOEXEC) != 0) ends_ = {-1, -1};
+    }
+    ~KeyPipe() {
+        for (const int fd : ends_) {
+            if (fd >= 0) ::close(fd);
+        }
+    }
+    KeyPipe(const KeyPipe&) = delete;
+    KeyPipe& operator=(const KeyPipe&) = delete;
+
+    bool open() const { return ends_[0] >= 0; }
+    int program_end() const { return ends_[0]; }
+    bool type(std::string_view keys) const {
+        return ::write(ends_[1], keys.data(), keys.size()) == static_cast<ssize_t>(keys.size());
+    }
+    // What the pipe still holds, without waiting.
+    std::string unread() const {
+        std::string left;
+        std::array<char, 256> buffer;
+        for (;;) {
+            pollfd readable{ends_[0], POLLIN, 0};
+            if (::poll(&readable, 1, 0) <= 0) return left;
+            const ssize_t count = ::read(ends_[0], buffer.data(), buffer.size());
+            if (count <= 0) return left;
+            left.append(buffer.data(), static_cast<std::size_t>(count));
+        }
+    }
+
+private:
+    std::array<int, 2> ends_{-1, -1};
+};
+
+const auto prompt_at = [](int row) {
+    return [row](const TerminalScreen& screen) {
+        return screen.row_text(row) == "more?" && screen.cursor_row() == row &&
+               screen.cursor_column() == 5;
+    };
+};
+
+// While mirtc waits for the next byte of a key pipe, a resized terminal shows the page again at
+// once, cut at its new edges; the next page, which starts with a clear, fills the new size.
+TEST(MirtcKeyPipe, AResizedTerminalIsRepaintedAtOnceAndTheNextPageTakesItsSize) {
+    ScratchDirectory directory;
+    // One line of 90 characters: indented by one space it wraps on a screen of 80 columns.
+    const std::string line = "a long verse line " + std::string(72, 'x');
+    const std::string indented = " " + line;
+    directory.write("mirt.dta", line + "\n");
+    KeyPipe keys;
+    ASSERT_TRUE(keys.open());
+    PtyOptions options = terminal_run(directory);
+    options.stdin_descriptor = keys.program_end();
+    PtySession session(options);
+    // 24 lines of two rows each scroll the page: its last line ends on row 24, the prompt below.
+    ASSERT_TRUE(session.wait_until(prompt_at(24))) << session.screen().dump();
+    EXPECT_EQ(session.screen().row_text(23), line.substr(79));
+
+    const struct {
+        int columns, rows;
+        std::string repainted_first_row;  // the waiting page, cut at the new edges
+        std::string first_row;            // of the next page
+        int prompt_row;
+    } sizes[] = {
+        // The 80-column page shown whole; then 24 lines of one row each and the prompt.
+        {100, 30, indented.substr(0, 80), indented, 24},
+        // The 100-column page cut at 60; then every line takes two rows and the page scrolls.
+        {60, 20, indented.substr(0, 60), line.substr(59), 19},
+    };
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.columns << "x" << size.rows);
+        const std::size_t before = session.output().size();
+        session.resize(size.columns, size.rows);
+        ASSERT_TRUE(session.wait_until([&](const TerminalScreen& screen) {
+            return session.output().size() > before &&
+                   screen.row_text(0) == size.repainted_first_row;
+        })) << "no repaint after the resize\n"
+            << session.screen().dump();
+
+        // The waiting page may show its prompt where the next one will: the next page is known
+        // by its first row.
+        ASSERT_TRUE(keys.type("x"));
+        ASSERT_TRUE(session.wait_until([&](const TerminalScreen& screen) {
+            return prompt_at(size.prompt_row)(screen) && screen.row_text(0) == size.first_row;
+        })) << "the next page does not fill the new size\n"
+            << session.screen().dump();
+    }
+    // One byte is one key: the bytes behind the Escape stay in the pipe.
+    ASSERT_TRUE(
+        keys.type("\x1b"
+                  "after"));
+    EXPECT_EQ(session.wait_exit(), 0);
+    EXPECT_EQ(keys.unread(), "after");
+}
+
+// Every row of a numbered page a verse line, the prompt below them, nothing else on the screen.
+bool shows_whole_page(const TerminalScreen& screen) {
+    if (!shows_prompt(screen)) return false;
+    for (int row = 0; row < 24; ++row) {
+        if (!screen.row_text(row).starts_with(std::string(35, ' ') + "verse ")) return false;
+    }
+    return true;
+}
+
+// Stopped and continued while it waits for the next byte of a key pipe, mirtc shows its page
+// again at once over what the shell wrote meanwhile.
+TEST(MirtcKeyPipe, ContinuedAfterAStopItRepaintsThePageAtOnce) {
+    ScratchDirectory directory;
+    directory.write("mirt.dta", numbered_verse(98));
+    KeyPipe keys;
+    ASSERT_TRUE(keys.open());
+    PtyOptions options = terminal_run(directory);
+    options.stdin_descriptor = keys.program_end();
+    PtySession session(options);
+    ASSERT_TRUE(session.wait_until(shows_whole_page)) << session.screen().dump();
+    session.settle();
+    session.signal(SIGSTOP);
+    ASSERT_TRUE(session.wait_stopped());
+    session.write_from_outside("[1]+  Stopped   shell text\r\n$ fg\r\n");
+    ASSERT_TRUE(session.wait_for_text("shell text")) << session.screen().dump();
+    session.signal(SIGCONT);
+    ASSERT_TRUE(session.wait_continued());
+    ASSERT_TRUE(session.wait_until(shows_whole_page)) << session.screen().dump();
+
+    const std::size_t before = session.output().size();
+    ASSERT_TRUE(keys.type("x"));
+    ASSERT_TRUE(session.wait_until([&](const TerminalScreen& screen) {
+        return session.output().size() > before && shows_whole_page(screen);
+    })) << session.screen().dump();
+    ASSERT_TRUE(keys.type("\x1b"));
     EXPECT_EQ(session.wait_exit(), 0);
 }
 

@@ -160,8 +160,8 @@ TEST(Mirtcolor, AVerseFileThatCannotBeOpenedIsReportedWhereTheCursorStands) {
         EXPECT_EQ(session.screen().cursor_row(), 1);
         EXPECT_EQ(session.screen().cursor_column(), 0);
         EXPECT_EQ(session.screen().row_text(1), "") << "no page is shown";
-        EXPECT_FALSE(session.wait_exit(std::chrono::milliseconds(100)).has_value())
-            << "one key is awaited";
+        ASSERT_TRUE(session.wait_key_awaited()) << "one key is awaited";
+        ASSERT_FALSE(session.wait_exit(std::chrono::milliseconds(0)).has_value());
         session.send("q");
         EXPECT_EQ(session.wait_exit(), 1);
         EXPECT_EQ(session.screen().row_text(0), "Could not open mirt.dta") << "screen untouched";

@@ -191,7 +191,14 @@ TEST(Mirtcwin, CtrlCEndsTheRunWith255AndLeavesTheWindowInactiveUntilClosed) {
     session.send("x");
     session.send(" ");
     session.send(ctrl_c);
+    // End is typed once the window is drawn at the new size: typed sooner, it could be taken
+    // at the old size, where the whole page is in view, and the resize keeps the view at the
+    // top.
+    const std::size_t before_resize = session.output().size();
     session.resize(40, 10);
+    ASSERT_TRUE(session.wait_until([&](const TerminalScreen& screen) {
+        return session.output().size() > before_resize && screen.row_text(9).size() == 40;
+    })) << session.screen().dump();
     session.send("\x1b[F");
     ASSERT_TRUE(session.wait_until([](const TerminalScreen& screen) {
         return screen.row_text(9) == "more?" && screen.row_text(8).size() == 40;

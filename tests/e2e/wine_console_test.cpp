@@ -58,11 +58,23 @@ bool shows_prompt(const TerminalScreen& screen) {
            screen.cursor_column() == 5;
 }
 
-// Waits for a new page after a key: more output, then the prompt.
-bool next_page(PtySession& session, std::size_t output_before) {
+// Rows 1 to 24 as text.
+std::string rows_above_prompt(const TerminalScreen& screen) {
+    std::string rows;
+    for (int row = 0; row < 24; ++row) rows += screen.row_text(row) + "\n";
+    return rows;
+}
+
+// Waits for the page a key brings: every row written, the prompt below them, and other rows
+// than before the key. More output alone is not enough: the console host may send output of its
+// own while the old page still stands.
+bool next_page(PtySession& session, const std::string& rows_before) {
     const bool shown = session.wait_until(
         [&](const TerminalScreen& screen) {
-            return session.output().size() > output_before && shows_prompt(screen);
+            for (int row = 0; row < 24; ++row) {
+                if (screen.row_text(row).empty()) return false;
+            }
+            return shows_prompt(screen) && rows_above_prompt(screen) != rows_before;
         },
         wait);
     session.settle();
@@ -152,7 +164,7 @@ TEST(WineMirtcolor, ColouredPagesAnswerEveryKeyUntilEscape) {
     expect_page_colours(session.screen());
     for (const TypedKey& key : keys_that_page_on) {
         SCOPED_TRACE(key.label);
-        const std::size_t before = session.output().size();
+        const std::string before = rows_above_prompt(session.screen());
         session.send(key.bytes);
         ASSERT_TRUE(next_page(session, before)) << session.screen().dump();
         pages.insert(expect_page_text(session.screen()));
@@ -269,7 +281,7 @@ TEST(WineMirtc, PagesFillTheConsoleInItsOwnColours) {
         EXPECT_EQ(session.screen().cell(36, 3).foreground, TerminalScreen::pc_colour(7));
         EXPECT_EQ(session.screen().cell(36, 3).background, TerminalScreen::pc_colour(0));
         EXPECT_EQ(session.screen().cell(70, 20).background, TerminalScreen::pc_colour(0));
-        const std::size_t before = session.output().size();
+        const std::string before = rows_above_prompt(session.screen());
         session.send(key);
         ASSERT_TRUE(next_page(session, before)) << session.screen().dump();
     }

@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "tests/support/child_start.hpp"
+#include "tests/support/key_wait.hpp"
 
 namespace testing_support {
 
@@ -157,12 +158,13 @@ void PtySession::start(const PtyOptions& options) {
     size.ws_row = static_cast<unsigned short>(options.rows);
     int terminal = -1;
     if (openpty(&master_, &terminal, nullptr, nullptr, &size) != 0) fail("openpty");
+    terminal_path_ = ptsname(master_);
     child_side.hold(terminal);
     close_on_exec(master_);
     close_on_exec(terminal);
     if (tcgetattr(terminal, &initial_modes_) != 0) fail("tcgetattr");
 
-    int input = terminal;
+    int input = options.stdin_descriptor >= 0 ? options.stdin_descriptor : terminal;
     int output = terminal;
     if (options.stdin_from_pipe) {
         std::array<int, 2> ends{};
@@ -253,6 +255,15 @@ bool PtySession::wait_for_condition(const std::function<bool()>& done,
         if (Clock::now() >= deadline) return false;
         pump(std::min(slice, std::chrono::milliseconds(milliseconds_until(deadline))));
     }
+    return true;
+}
+
+bool PtySession::wait_key_awaited(std::chrono::milliseconds timeout) {
+    if (!wait_for_condition([&] { return awaits_a_key(child_, terminal_path_); }, timeout)) {
+        return false;
+    }
+    // What the program sent before its wait began is already on the terminal.
+    read_output();
     return true;
 }
 

@@ -36,6 +36,10 @@ struct PtyOptions {
     TerminalKind terminal = {};
     bool stdin_from_pipe = false;
     std::string stdin_bytes;  // what the pipe carries before it is closed, when stdin_from_pipe
+    // A descriptor of the test's that becomes the program's standard input in place of the
+    // terminal, such as the read end of a pipe whose write end the test keeps to type keys at
+    // its own pace; the test's copy stays the test's.
+    int stdin_descriptor = -1;
     // The terminal is in non-blocking mode when the program starts, as another program may
     // leave it: its reads and writes fail with EAGAIN where they would wait.
     bool terminal_non_blocking = false;
@@ -65,6 +69,10 @@ public:
     // not. False on timeout.
     bool wait_for_condition(const std::function<bool()>& done,
                             std::chrono::milliseconds timeout = default_wait);
+    // Decodes output until the program sleeps in a wait for a key on its terminal, a wait with
+    // no time limit (see key_wait.hpp); false on timeout or when it ended first. Everything it
+    // sent before that wait is on the screen when this returns.
+    bool wait_key_awaited(std::chrono::milliseconds timeout = default_wait);
     // Waits for `text` to appear on one row of the screen.
     bool wait_for_text(std::string_view text, std::chrono::milliseconds timeout = default_wait);
     // The exit status, 128 + the signal number when a signal ended the program, or nothing when
@@ -98,6 +106,8 @@ public:
     termios terminal_modes() const;
     const termios& initial_terminal_modes() const { return initial_modes_; }
     pid_t pid() const { return child_; }
+    // The terminal's slave side, as the program's descriptors name it (/dev/pts/N).
+    const std::string& terminal_path() const { return terminal_path_; }
 
 private:
     void start(const PtyOptions& options);
@@ -123,6 +133,7 @@ private:
     pid_t child_ = -1;
     std::optional<int> exit_status_;
     termios initial_modes_{};
+    std::string terminal_path_;
 };
 
 // Whether the terminal's modes are as they were before the program: input, output and local

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "core/utf8.hpp"
 #include "tests/support/erase_in_default_background.hpp"
 #include "tests/support/title_tracker.hpp"
 
@@ -48,26 +49,6 @@ VTermColor vterm_colour(Rgb rgb) {
 // The cell that continues a double-width character to its left.
 constexpr std::uint32_t continuation_cell = 0xFFFFFFFF;
 
-void append_utf8(std::string& text, char32_t character) {
-    const auto code = static_cast<std::uint32_t>(character);
-    const auto byte = [](std::uint32_t bits) { return static_cast<char>(bits); };
-    if (code < 0x80) {
-        text += byte(code);
-    } else if (code < 0x800) {
-        text += byte(0xC0 | (code >> 6));
-        text += byte(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        text += byte(0xE0 | (code >> 12));
-        text += byte(0x80 | ((code >> 6) & 0x3F));
-        text += byte(0x80 | (code & 0x3F));
-    } else {
-        text += byte(0xF0 | (code >> 18));
-        text += byte(0x80 | ((code >> 12) & 0x3F));
-        text += byte(0x80 | ((code >> 6) & 0x3F));
-        text += byte(0x80 | (code & 0x3F));
-    }
-}
-
 // An 8-bit terminal in a Latin-1 locale reads 0x80-0x9F as the C1 controls, which are ESC
 // and a letter in 7 bits (0x9B is ESC [), and 0xA0-0xFF as U+00A0-U+00FF. The emulator is fed
 // the same in the UTF-8 it reads.
@@ -79,7 +60,7 @@ std::string as_latin_1_terminal_reads_it(std::string_view bytes) {
             read += '\x1b';
             read += static_cast<char>(code - 0x40);
         } else {
-            append_utf8(read, code);
+            core::append_utf8(read, code);
         }
     }
     return read;
@@ -225,7 +206,7 @@ std::string TerminalScreen::row_text(int row) const {
             continue;
         }
         for (int index = 0; index < VTERM_MAX_CHARS_PER_CELL && raw.chars[index] != 0; ++index) {
-            append_utf8(text, static_cast<char32_t>(raw.chars[index]));
+            core::append_utf8(text, static_cast<char32_t>(raw.chars[index]));
         }
     }
     text.erase(text.find_last_not_of(' ') + 1);

@@ -2,13 +2,19 @@
 // the program, exit statuses, redirections, terminal modes and sizes are what the program sees.
 #include "tests/support/pty_session.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <fstream>
 #include <string>
 #include <system_error>
 
+#include "tests/support/key_wait.hpp"
 #include "tests/support/scratch_directory.hpp"
 
 namespace {
@@ -91,6 +97,50 @@ TEST(PtySession, KeepsReadingWhileWaitingForExit) {
     ASSERT_EQ(session.wait_exit(), 0);
     EXPECT_NE(session.output().find("\r\n19999\r\n"), std::string::npos);
     EXPECT_EQ(session.screen().row_text(23), "20000") << session.screen().dump();
+}
+
+// The number of the system call the process sleeps in, or -1 while it runs.
+long sleeping_in(pid_t pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/syscall");
+    long number = -1;
+    return file >> number ? number : -1;
+}
+
+// A key is awaited by a read of the terminal, and by nothing else a program may sleep in.
+TEST(PtySession, SeesAProgramAwaitAKeyOnlyInAReadOfItsTerminal) {
+    const struct {
+        const char* label;
+        const char* script;
+        long sleeps_in;
+        bool awaits_key;
+    } cases[] = {
+        {"a read of the terminal", "exec head -c 1", SYS_read, true},
+        {"a read of a pipe", "exec head -c 1 < pipe", SYS_read, false},
+        {"a sleep", "exec sleep 30", SYS_clock_nanosleep, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ScratchDirectory directory;
+        const std::string pipe = directory.path() + "/pipe";
+        ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+        const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        PtyOptions options = shell(c.script);
+        options.working_directory = directory.path();
+        PtySession session(options);
+        ASSERT_TRUE(session.wait_for_condition(
+            [&] { return sleeping_in(session.pid()) == c.sleeps_in; }));
+        EXPECT_EQ(testing_support::awaits_a_key(session.pid(), session.terminal_path()),
+                  c.awaits_key);
+        if (c.awaits_key) {
+            session.send("k\r");  // the terminal is in line mode
+            EXPECT_EQ(session.wait_exit(), 0);
+            EXPECT_FALSE(testing_support::awaits_a_key(session.pid(), session.terminal_path()))
+                << "an ended program awaits nothing";
+        }
+        ::close(reader);
+        ::close(writer);
+    }
 }
 
 TEST(PtySession, RunsInTheWorkingDirectory) {

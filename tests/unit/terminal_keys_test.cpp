@@ -1,6 +1,4 @@
 // The key sources of the PC console: a terminal's keys as PC codes, and raw bytes from a pipe.
-#include "console/terminal/keys.hpp"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "console/key_event.hpp"
+#include "console/terminal/keys.hpp"
 
 namespace {
 
@@ -140,6 +139,37 @@ TEST(ByteKeys, EveryByteIsAKeyCode) {
     pipe.close_keyboard();
     EXPECT_EQ(read_codes(keys, 9),
               (std::vector<int>{'a', 0, 27, '[', 'A', 127, 255, end_of_input, end_of_input}));
+}
+
+// A wake descriptor readable while the pipe has no byte is answered at once, and the wait for
+// the byte goes on: here the answer types the next key, or ends the input.
+TEST(ByteKeys, AWakeWhileNoByteHasComeIsAnsweredAndTheWaitGoesOn) {
+    const struct {
+        const char* label;
+        std::string_view typed_on_wake;
+        bool close_on_wake;
+        int code;
+    } cases[] = {
+        {"a key typed after the wake", "k", false, 'k'},
+        {"the input ended after the wake", "", true, end_of_input},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        Connection pipe = Connection::pipe();
+        Connection wake = Connection::pipe();
+        ByteKeys keys(pipe.program());
+        int wakes = 0;
+        keys.key_wait().wake_on(wake.program(), [&] {
+            char byte = 0;
+            EXPECT_EQ(::read(wake.program(), &byte, 1), 1);
+            ++wakes;
+            pipe.type(c.typed_on_wake);
+            if (c.close_on_wake) pipe.close_keyboard();
+        });
+        wake.type("w");
+        EXPECT_EQ(keys.read_code(), c.code);
+        EXPECT_EQ(wakes, 1);
+    }
 }
 
 }  // namespace

@@ -70,28 +70,34 @@ TEST(EightyColumnGenerator, DrawsReachEveryValueBelowN) {
 }
 
 TEST(EightyColumnGenerator, SeedsFromTheLocalTimeOfDay) {
-    // The clock the seed reads: time() may lag it by a tick of the coarse clock, across the
-    // turn of a second.
-    const auto time_of_day = [] {
+    // The seconds of the local day, read the way the seed reads them. The clock is read before
+    // and after seeding: however long a busy machine keeps the seed from running, the time it
+    // puts into the state lies between the two.
+    const auto seconds_of_day = [] {
         const std::time_t now =
             std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
         std::tm local{};
         ::localtime_r(&now, &local);
-        return local;
+        return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
     };
-    const std::tm before = time_of_day();
+    const int before = seconds_of_day();
     EightyColumnGenerator generator;
     seed_from_time_of_day(generator);
-    const std::tm after = time_of_day();
+    const int after = seconds_of_day();
 
     const std::uint32_t state = generator.state();
-    const auto hour_minute = [](const std::tm& t) {
-        return static_cast<std::uint32_t>(t.tm_hour * 256 + t.tm_min);
-    };
-    const std::uint32_t low = state & 0xFFFF;
-    EXPECT_TRUE(low == hour_minute(before) || low == hour_minute(after)) << low;
+    const auto hour = static_cast<int>((state >> 8) & 0xFF);
+    const auto minute = static_cast<int>(state & 0xFF);
     const auto second = static_cast<int>(state >> 24);
-    EXPECT_TRUE(second == before.tm_sec || second == after.tm_sec) << second;
+    ASSERT_LT(hour, 24);
+    ASSERT_LT(minute, 60);
+    ASSERT_LT(second, 60);
+    const int seeded = hour * 3600 + minute * 60 + second;
+    // Across midnight the after reading is the smaller.
+    const bool between = before <= after ? before <= seeded && seeded <= after
+                                         : before <= seeded || seeded <= after;
+    EXPECT_TRUE(between) << hour << ":" << minute << ":" << second << " is not between "
+                         << before << " and " << after << " seconds of the day";
     EXPECT_LT((state >> 16) & 0xFF, 100u);
 }
 

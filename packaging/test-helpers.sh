@@ -1,0 +1,35 @@
+# What the package tests share, sourced by test-package.sh and windows/test-zip.sh: a scratch
+# folder removed at the end, a count of failed checks, building the package with cpack and the
+# verdict at the end.
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+failures=0
+
+# Reports a failed check; the test goes on, to report every fault in one run.
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+# Builds the package of a build tree with one of cpack's generators into $scratch/out; a package
+# that cannot be built ends the test, since every other check needs it.
+#   build_package CPACK BUILD_DIR GENERATOR WHAT
+build_package() {
+    if ! "$1" -G "$3" --config "$2/CPackConfig.cmake" -B "$scratch/out" \
+        >"$scratch/cpack.log" 2>&1; then
+        cat "$scratch/cpack.log" >&2
+        echo "FAIL: cpack could not build $4" >&2
+        exit 1
+    fi
+}
+
+# Ends the test: 1 after any failed check, else 0 with a line that says what was found right.
+#   pass_unless_failed MESSAGE
+pass_unless_failed() {
+    if [ "$failures" -ne 0 ]; then
+        echo "$failures check(s) failed" >&2
+        exit 1
+    fi
+    echo "$1"
+}

@@ -1,0 +1,17 @@
+// Whether a program waits for a key: asleep in a read, poll or select of its terminal, with no
+// time limit. A program that shows a message and must then await one key is seen waiting,
+// before any key is typed, instead of being given a while to end on its own.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+namespace testing_support {
+
+// True while process `pid` sleeps in a read of a descriptor open on `terminal` (a path such
+// as /dev/pts/3), or in a poll or select without a time limit that watches one for input. A
+// process that runs, sleeps for a time, waits on something else or has ended is not waiting.
+bool awaits_a_key(pid_t pid, const std::string& terminal);
+
+}  // namespace testing_support
