@@ -26,17 +26,9 @@ namespace console::window {
 
 namespace {
 
-struct TextWindowRun {
-    explicit TextWindowRun(WindowKind kind) : window(kind) {}
-
-    TextWindow window;
-    std::unique_ptr<WindowDevice> device;
-    // The same device when it is the terminal, which has to be given back at the end.
-    terminal::TerminalWindowDevice* terminal_device = nullptr;
-    std::optional<WindowRun> bound;
-};
-
 std::optional<TextWindowRun> run;
+// The run's device when it is the terminal, which has to be given back at the end.
+terminal::TerminalWindowDevice* terminal_device = nullptr;
 
 // The terminal's keyboard and display: standard input and output where they are terminals,
 // the controlling terminal for the one that is not.
@@ -60,7 +52,7 @@ void display_lost() {
     run->bound->console().display_lost();
 }
 
-std::unique_ptr<WindowDevice> open_device(TextWindowRun& started) {
+std::unique_ptr<WindowDevice> open_device(TextWindow& window) {
     if (std::unique_ptr<WindowDevice> desktop = desktop::open_desktop_device(&display_lost)) {
         return desktop;
     }
@@ -73,11 +65,11 @@ std::unique_ptr<WindowDevice> open_device(TextWindowRun& started) {
     }
     auto device = std::make_unique<terminal::TerminalWindowDevice>(
         terminal->first, terminal->second, terminal::TerminalProfile::from_environment());
-    started.terminal_device = device.get();
+    terminal_device = device.get();
     // A terminal smaller than the window shows part of it from the start, so the view follows
     // the cursor already during the first output.
     const auto [columns, rows] = device->visible_cells();
-    started.window.set_visible(columns, rows);
+    window.set_visible(columns, rows);
     return device;
 }
 
@@ -85,7 +77,7 @@ std::unique_ptr<WindowDevice> open_device(TextWindowRun& started) {
 // their own buffers back, since ours are gone before they are flushed for the last time.
 void finish(int status, void*) {
     run->bound->end(status);
-    if (run->terminal_device != nullptr) run->terminal_device->restore();
+    if (terminal_device != nullptr) terminal_device->restore();
     run->bound->release_streams();
 }
 
@@ -94,13 +86,12 @@ void finish(int status, void*) {
 WindowConsole& start_text_window(WindowKind kind, std::size_t output_capacity,
                                  LineEnds output_line_ends) {
     assert(!run && "one text window per process");
-    TextWindowRun& started = run.emplace(kind);
-    started.window.set_program_path(posix::program_file_path());
-    started.device = open_device(started);
-    started.bound.emplace(started.window, *started.device, output_capacity, output_line_ends);
+    TextWindowRun& started = run.emplace(kind, posix::program_file_path());
+    started.device = open_device(started.window);
+    WindowConsole& window_console = started.bind(output_capacity, output_line_ends);
     // Run at exit with the status the process ends with, which a lost display still ends with.
     ::on_exit(finish, nullptr);
-    return started.bound->console();
+    return window_console;
 }
 
 void report_without_window(std::string_view title, std::string_view text) {

@@ -20,14 +20,6 @@ namespace console::window {
 
 namespace {
 
-struct TextWindowRun {
-    explicit TextWindowRun(WindowKind kind) : window(kind) {}
-
-    TextWindow window;
-    std::unique_ptr<WindowDevice> device;
-    std::optional<WindowRun> bound;
-};
-
 std::optional<TextWindowRun> run;
 
 // The full path of the program's file; a path longer than the buffer is asked for again with a
@@ -67,16 +59,15 @@ void finish() {
 WindowConsole& start_text_window(WindowKind kind, std::size_t output_capacity,
                                  LineEnds output_line_ends) {
     assert(!run && "one text window per process");
-    TextWindowRun& started = run.emplace(kind);
-    started.window.set_program_path(program_file_path());
+    TextWindowRun& started = run.emplace(kind, program_file_path());
     started.device = win32::Win32WindowDevice::open();
     if (!started.device) {
         write_error("the text window cannot be made on this desktop\r\n");
         std::exit(1);
     }
-    started.bound.emplace(started.window, *started.device, output_capacity, output_line_ends);
+    WindowConsole& window_console = started.bind(output_capacity, output_line_ends);
     std::atexit(finish);
-    return started.bound->console();
+    return window_console;
 }
 
 // The report is system-modal, with the stop icon, and waits until the user answers it.

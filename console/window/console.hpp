@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <streambuf>
 #include <string_view>
@@ -120,6 +121,26 @@ private:
     WindowStreamBuf error_stream_;
     std::streambuf* original_output_stream_;
     std::streambuf* original_error_stream_;
+};
+
+// What a platform's start-up makes for the one text window of a process, in this order, and
+// keeps until the process ends: the window titled with the program's path, the device that
+// shows it, and the run over both.
+struct TextWindowRun {
+    TextWindowRun(WindowKind kind, std::string_view program_path) : window(kind) {
+        window.set_program_path(program_path);
+    }
+
+    // Binds the run to its device, which must be there; from then on the console operations and
+    // the standard streams act on the window.
+    WindowConsole& bind(std::size_t output_capacity, LineEnds output_line_ends) {
+        bound.emplace(window, *device, output_capacity, output_line_ends);
+        return bound->console();
+    }
+
+    TextWindow window;
+    std::unique_ptr<WindowDevice> device;
+    std::optional<WindowRun> bound;
 };
 
 }  // namespace console
