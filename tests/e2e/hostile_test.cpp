@@ -819,8 +819,9 @@ TEST_P(Hostile, AStopThatNoShellCouldContinueLeavesTheRunGoing) {
     ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
     session.signal(SIGTSTP);
     ASSERT_TRUE(next_page(session, "x")) << session.screen().dump();
-    session.settle();
-    EXPECT_TRUE(shows_whole_page(session.screen())) << session.screen().dump();
+    // The whole page is awaited, not looked at after a quiet moment, which a busy machine can
+    // cut short.
+    EXPECT_TRUE(session.wait_until(shows_whole_page)) << session.screen().dump();
     EXPECT_TRUE(terminal_taken(session));
     EXPECT_EQ(end_run(session), 0);
     expect_terminal_given_back(session);
