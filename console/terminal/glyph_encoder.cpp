@@ -50,7 +50,7 @@ std::optional<char> single_byte(iconv_t converter, char32_t character) {
     }
     if (out_at - out.data() != 1) return std::nullopt;
     const auto byte = static_cast<unsigned char>(out[0]);
-    if (byte < 0x20 || (byte >= 0x7F && byte <= 0x9F)) return std::nullopt;
+    if (is_c0_or_c1_control(byte)) return std::nullopt;
     return out[0];
 }
 
