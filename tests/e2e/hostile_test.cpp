@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "tests/portable/verse_samples.hpp"
+#include "tests/support/key_wait.hpp"
 #include "tests/support/poll_until.hpp"
 #include "tests/support/pty_session.hpp"
 #include "tests/support/scratch_directory.hpp"
@@ -435,17 +436,6 @@ TEST_P(Hostile, KeysTypedWhileAWindowProgramLoadsWaitForItsPrompts) {
     EXPECT_EQ(session.screen().bells(), 4 * rows);
 }
 
-// How many bytes a process has read so far, from any file.
-std::optional<long long> bytes_read_by(pid_t pid) {
-    std::ifstream io("/proc/" + std::to_string(pid) + "/io");
-    std::string field;
-    long long value = 0;
-    while (io >> field >> value) {
-        if (field == "rchar:") return value;
-    }
-    return std::nullopt;
-}
-
 TEST_P(Hostile, AGigabyteFileIsReadNoFurtherThanTheStoreTakes) {
     ScratchDirectory directory;
     const std::string path = directory.write("mirt.dta", numbered_verse(150, "\r\n"));
@@ -454,7 +444,7 @@ TEST_P(Hostile, AGigabyteFileIsReadNoFurtherThanTheStoreTakes) {
     ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
     EXPECT_EQ(session.screen().row_text(0).substr(0, 41), indent_of_ten + "verse ");
     // Everything the process read, its libraries and the sanitizers' start-up included.
-    const std::optional<long long> read = bytes_read_by(session.pid());
+    const std::optional<long long> read = testing_support::bytes_read_by(session.pid());
     ASSERT_TRUE(read.has_value());
     EXPECT_LT(*read, 1LL << 20);
     EXPECT_EQ(end_run(session), 0);

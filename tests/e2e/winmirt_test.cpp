@@ -83,7 +83,7 @@ TEST(Winmirt, ShowsPagesOf24RowsAndEndsInAnEmptyInactiveWindow) {
 // The store keeps 100 lines: a 101st, the only one with any text, never reaches a page, and
 // every row of every page is blank. A store that kept it would draw it into a page's 24 rows
 // about one page in five; on 60 pages it would show but in one run in a million. The
-// pages all look alike, so each is known to be drawn by the program reading its key and
+// pages all look alike, so each is known to be drawn by the program taking its key and
 // waiting for the next one.
 TEST(Winmirt, AHundredAndFirstLineIsNeverShown) {
     constexpr int pages = 60;
@@ -96,9 +96,7 @@ TEST(Winmirt, AHundredAndFirstLineIsNeverShown) {
     for (int page = 0; page < pages; ++page) {
         SCOPED_TRACE(testing::Message() << "page " << page);
         if (page > 0) {
-            session.send("x");
-            ASSERT_TRUE(session.wait_for_condition([&] { return session.unread_keys() == 0; }));
-            ASSERT_TRUE(session.wait_key_awaited());
+            ASSERT_TRUE(session.send_and_wait_key_awaited("x"));
         }
         ASSERT_TRUE(shows_prompt(session.screen())) << session.screen().dump();
         for (int row = 0; row < 24; ++row) {

@@ -122,4 +122,14 @@ bool awaits_a_key(pid_t pid, const std::string& terminal) {
     return false;
 }
 
+std::optional<long long> bytes_read_by(pid_t pid) {
+    std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+    std::string field;
+    long long value = 0;
+    while (io >> field >> value) {
+        if (field == "rchar:") return value;
+    }
+    return std::nullopt;
+}
+
 }  // namespace testing_support

@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <optional>
 #include <string>
 
 namespace testing_support {
@@ -13,5 +14,8 @@ namespace testing_support {
 // as /dev/pts/3), or in a poll or select without a time limit that watches one for input. A
 // process that runs, sleeps for a time, waits on something else or has ended is not waiting.
 bool awaits_a_key(pid_t pid, const std::string& terminal);
+
+// How many bytes a process has read so far, from any file; nothing once it is gone.
+std::optional<long long> bytes_read_by(pid_t pid);
 
 }  // namespace testing_support

@@ -267,6 +267,20 @@ bool PtySession::wait_key_awaited(std::chrono::milliseconds timeout) {
     return true;
 }
 
+bool PtySession::send_and_wait_key_awaited(std::string_view bytes,
+                                           std::chrono::milliseconds timeout) {
+    const std::optional<long long> before = bytes_read_by(child_);
+    if (!before) return false;
+    send(bytes);
+    const auto size = static_cast<long long>(bytes.size());
+    const auto deadline = Clock::now() + timeout;
+    if (!wait_for_condition([&] { return bytes_read_by(child_).value_or(0) >= *before + size; },
+                            timeout)) {
+        return false;
+    }
+    return wait_key_awaited(std::chrono::milliseconds(milliseconds_until(deadline)));
+}
+
 bool PtySession::wait_for_text(std::string_view text, std::chrono::milliseconds timeout) {
     return wait_until(
         [text](const TerminalScreen& screen) {

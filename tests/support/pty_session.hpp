@@ -73,6 +73,12 @@ public:
     // no time limit (see key_wait.hpp); false on timeout or when it ended first. Everything it
     // sent before that wait is on the screen when this returns.
     bool wait_key_awaited(std::chrono::milliseconds timeout = default_wait);
+    // Types bytes and waits until the program has read them all and awaits its next key, so
+    // that what they brought is on the screen, even when it looks as before. The bytes count
+    // as read when the program's reads have grown by as many, not when the terminal's input
+    // queue is empty: a typed byte reaches that queue a moment after it is sent.
+    bool send_and_wait_key_awaited(std::string_view bytes,
+                                   std::chrono::milliseconds timeout = default_wait);
     // Waits for `text` to appear on one row of the screen.
     bool wait_for_text(std::string_view text, std::chrono::milliseconds timeout = default_wait);
     // The exit status, 128 + the signal number when a signal ended the program, or nothing when
