@@ -10,4 +10,4 @@ cmake --build --preset windows
 cmake --preset asan >/dev/null
 cmake --build --preset asan
 ctest --preset asan --parallel "$((2 * $(nproc)))"
-ctest --preset windows --parallel "$(nproc)"
+ctest --preset windows --parallel "$((2 * $(nproc)))"

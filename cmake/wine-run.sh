@@ -21,22 +21,50 @@ unset DISPLAY WAYLAND_DISPLAY
 
 quiet() { "$@" </dev/null >/dev/null 2>&1 9>&-; }
 
-prepare() {
+# A step of the preparation that fails ends the script with a line saying which one, so that a
+# test or a test listing that fails here says why.
+step() {
+    local status=0
+    quiet "$@" || status=$?
+    if ((status != 0)); then
+        echo "wine-run.sh: '$*' failed with status $status in $prefix" >&2
+        exit "$status"
+    fi
+}
+
+# Preparing, running and stopping take one lock per prefix, so a server is never being ended
+# while another script starts one or its services.
+lock() {
     mkdir -p "$prefix"
     exec 9>"$prefix.lock"
     flock 9
+}
+
+prepare() {
+    lock
     # A new server (status 0; 2 means one runs already) gets its services started, and the crash
     # dialog turned off, since it would hold a crashing test until its time-out.
-    if quiet wineserver -p; then
-        quiet wine cmd /c exit
-        quiet wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f
-    fi
+    local status=0
+    quiet wineserver -p || status=$?
+    case $status in
+        0)
+            step wine cmd /c exit
+            step wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f
+            ;;
+        2) ;;
+        *)
+            echo "wine-run.sh: wineserver -p failed with status $status in $prefix" >&2
+            exit "$status"
+            ;;
+    esac
     exec 9>&-
 }
 
 case ${1-} in
     --prepare) prepare ;;
     --stop)
+        lock
+        # Status 1: no server ran.
         quiet wineserver -k || true
         quiet wineserver -w || true
         ;;

@@ -8,6 +8,7 @@
 
 #include "console/arguments.hpp"
 #include "console/control_free.hpp"
+#include "console/message_streams.hpp"
 #include "program/prep.hpp"
 #include "program/version.hpp"
 
@@ -124,6 +125,7 @@ std::string read_command_line(const ProgramText& program, int argc, const char* 
     for (const std::string& argument : arguments) pointers.push_back(argument.c_str());
     const std::span<const char* const> words(pointers);
     const Command command = parse_command_line(words.empty() ? words : words.subspan(1));
+    if (command.action != Command::Action::run) console::open_message_streams();
     switch (command.action) {
         case Command::Action::help:
             print_and_end(help_text(program));

@@ -319,4 +319,84 @@ TEST(WineConsolePrograms, AMissingVerseFileIsReportedAndOneKeyEndsWithStatus1) {
     }
 }
 
+// The message goes onto the console from where the shell left the cursor and wraps at the
+// edge of a narrow terminal, which Wine's console host takes as the console's size.
+TEST(WineConsolePrograms, TheOpenFailureMessageWrapsOnANarrowTerminal) {
+    for (const char* program : {"mirtcolor", "mirtc"}) {
+        SCOPED_TRACE(program);
+        ScratchDirectory directory;
+        PtyOptions run = wine_run(directory, program);
+        run.columns = 20;
+        run.rows = 10;
+        run.arguments.insert(run.arguments.begin(), {"-c", "printf 'shell text\\r\\n'; exec \"$0\" \"$@\"", run.program});
+        run.program = "/bin/sh";
+        PtySession session(run);
+        ASSERT_TRUE(session.wait_for_text("dta", start_wait)) << session.screen().dump();
+        session.settle();
+        const TerminalScreen& screen = session.screen();
+        EXPECT_EQ(screen.row_text(0), "shell text") << screen.dump();
+        EXPECT_EQ(screen.row_text(1), "Could not open mirt.") << screen.dump();
+        EXPECT_EQ(screen.row_text(2), "dta") << screen.dump();
+        session.send("q");
+        EXPECT_EQ(session.wait_exit(wait), 1);
+    }
+}
+
+// A console starts a window program without standard output or error of its own (the helper
+// does so under Wine, which would otherwise hand its own over). The program's answers to its
+// command line reach the console it was started from all the same, and a standard output
+// redirected to a file keeps what is written to it.
+TEST(WineWindowPrograms, CommandLineAnswersReachTheConsoleTheyWereStartedFrom) {
+    struct Case {
+        const char* program;
+        const char* argument;
+        bool output_to_file;
+        const char* on_screen;  // the start of the first row, "" for none
+        const char* in_file;    // the start of the redirected output
+        int status;
+    };
+    const std::vector<Case> cases = {
+        {"mirtcwin", "--help", false, "Usage: mirtcwin [FILE]", "", 0},
+        {"winmirt", "--version", false, "winmirt ", "", 0},
+        {"mirtcwin", "--bad", false, "mirtcwin: unknown option '--bad'; see 'mirtcwin --help'", "",
+         2},
+        {"winmirt", "--help", true, "", "Usage: winmirt [FILE]", 0},
+        {"winmirt", "--bad", true, "winmirt: unknown option '--bad'; see 'winmirt --help'", "", 2},
+    };
+    const std::string helper =
+        std::string(MIRT_WINDOWS_BUILD_DIR) + "/tests/start_without_streams.exe";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.program) + " " + c.argument +
+                     (c.output_to_file ? " > file" : ""));
+        ScratchDirectory directory;
+        PtyOptions run = wine_run(directory, c.program);
+        const std::string program = run.arguments.back();
+        run.arguments.back() = helper;
+        if (c.output_to_file) {
+            run.arguments.push_back("--keep-output");
+            run.stdout_to_file = true;
+            run.stdout_path = directory.path() + "/output.txt";
+        }
+        run.arguments.insert(run.arguments.end(), {program, c.argument});
+        PtySession session(run);
+        if (*c.on_screen != '\0') {
+            EXPECT_TRUE(session.wait_for_text(c.on_screen, start_wait)) << session.screen().dump();
+        }
+        EXPECT_EQ(session.wait_exit(start_wait), c.status);
+        session.settle();
+        EXPECT_TRUE(session.screen().row_text(0).starts_with(c.on_screen))
+            << session.screen().dump();
+        if (*c.on_screen == '\0') {
+            EXPECT_EQ(session.screen().row_text(0), "");
+        }
+        if (c.output_to_file) {
+            const std::string output = directory.read("output.txt");
+            EXPECT_TRUE(output.starts_with(c.in_file)) << output;
+            if (*c.in_file == '\0') {
+                EXPECT_EQ(output, "");
+            }
+        }
+    }
+}
+
 }  // namespace
