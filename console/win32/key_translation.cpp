@@ -14,7 +14,9 @@ Modifiers modifiers_of(DWORD state) {
             .alt = (state & (LEFT_ALT_PRESSED | RIGHT_ALT_PRESSED)) != 0};
 }
 
-std::optional<Key> named_key_of(WORD virtual_key) {
+}  // namespace
+
+std::optional<Key> named_key_of(unsigned virtual_key) {
     switch (virtual_key) {
         case VK_UP: return Key::up;
         case VK_DOWN: return Key::down;
@@ -28,11 +30,11 @@ std::optional<Key> named_key_of(WORD virtual_key) {
         case VK_DELETE: return Key::del;
         default: break;
     }
-    if (virtual_key >= VK_F1 && virtual_key <= VK_F12) return function_key(virtual_key - VK_F1 + 1);
+    if (virtual_key >= VK_F1 && virtual_key <= VK_F12) {
+        return function_key(static_cast<int>(virtual_key - VK_F1) + 1);
+    }
     return std::nullopt;
 }
-
-}  // namespace
 
 std::optional<KeyEvent> key_event_of(const KEY_EVENT_RECORD& record) {
     if (!record.bKeyDown) return std::nullopt;

@@ -11,6 +11,10 @@
 
 namespace console::win32 {
 
+// The key a virtual key names when it types no character: the arrows, the editing keys and F1
+// to F12, alike in the console and in the window.
+std::optional<Key> named_key_of(unsigned virtual_key);
+
 // Keys without a character are known by their virtual key, and so is Escape, which some
 // consoles report without its character. Key releases, modifiers alone and keys that type
 // nothing give no key. AltGr (Ctrl and Alt together) types a plain character.

@@ -2,26 +2,13 @@
 
 #include <windows.h>
 
-#include <array>
 #include <utility>
+
+#include "console/win32/key_translation.hpp"
 
 namespace console::win32 {
 
 namespace {
-
-// F1 to F12 are found by their number.
-constexpr std::array<std::pair<unsigned, Key>, 10> named_keys = {{
-    {VK_UP, Key::up},
-    {VK_DOWN, Key::down},
-    {VK_LEFT, Key::left},
-    {VK_RIGHT, Key::right},
-    {VK_HOME, Key::home},
-    {VK_END, Key::end},
-    {VK_PRIOR, Key::page_up},
-    {VK_NEXT, Key::page_down},
-    {VK_INSERT, Key::insert},
-    {VK_DELETE, Key::del},
-}};
 
 bool is_high_surrogate(char16_t unit) {
     return unit >= 0xD800 && unit <= 0xDBFF;
@@ -35,12 +22,7 @@ bool is_low_surrogate(char16_t unit) {
 
 // The keypad's second meaning, with Num Lock off, reaches the window as these same virtual keys.
 std::optional<KeyEvent> key_down_event(unsigned virtual_key, Modifiers held) {
-    if (virtual_key >= VK_F1 && virtual_key <= VK_F12) {
-        return named_key(function_key(static_cast<int>(virtual_key - VK_F1) + 1), held);
-    }
-    for (const auto& [code, key] : named_keys) {
-        if (code == virtual_key) return named_key(key, held);
-    }
+    if (const std::optional<Key> key = named_key_of(virtual_key)) return named_key(*key, held);
     return std::nullopt;
 }
 
