@@ -18,6 +18,7 @@
 #include "console/pc/screen.hpp"
 #include "console/terminal/pc_renderer.hpp"
 #include "console/terminal/profile.hpp"
+#include "fuzz/foreign_write.hpp"
 #include "fuzz/fuzz_check.hpp"
 #include "tests/support/terminal_screen.hpp"
 
@@ -93,12 +94,7 @@ public:
 
     // Something else wrote to the terminal: the renderer is told that what it shows is unknown.
     void scribble(std::string_view text) {
-        std::string bytes = "\x1b[0;3" + std::to_string(text.size() % 8) + "m\x1b[H";
-        for (const char byte : text) {
-            const auto code = static_cast<unsigned char>(byte);
-            bytes += code >= 0x20 && code < 0x7F ? byte : '#';
-        }
-        terminal_->feed(bytes);
+        terminal_->feed(fuzzing::foreign_write(text));
         renderer_.invalidate();
     }
 
