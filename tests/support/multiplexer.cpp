@@ -137,8 +137,15 @@ std::string MultiplexerRun::text_record() {
         const std::string copy = socket_directory_ + "/hardcopy";
         std::filesystem::remove(copy);
         run_command({"/usr/bin/screen", "-S", session_, "-X", "hardcopy", copy});
-        poll_until([&] { return read_file(copy).has_value(); });
-        text = read_file(copy).value_or("");
+        // The file stands before screen has written it all: it is read once two reads agree.
+        std::optional<std::string> last;
+        poll_until([&] {
+            const std::optional<std::string> now = read_file(copy);
+            const bool whole = now && !now->empty() && now == last;
+            last = now;
+            return whole;
+        });
+        text = last.value_or("");
     }
     std::string trimmed;
     std::size_t start = 0;
