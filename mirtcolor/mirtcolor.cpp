@@ -37,7 +37,7 @@ void setcolors() {
     do {
         const std::int16_t bg = core::random(8);
         const std::int16_t fg = core::random(15);
-        scrn << console::setclr(fg) << console::setbk(bg);
+        scrn << console::setclr{fg} << console::setbk{bg};
         console::gettextinfo(&ti);
     } while ((ti.attribute & 0x0F) == (ti.attribute >> 4));
 }
@@ -58,7 +58,7 @@ int main(const std::string& verse_file) {
     do {
         loop();
     } while (core::nomore == 0);
-    scrn << console::setbk(console::black) << console::setclr(console::light_grey);
+    scrn << console::setbk{console::black} << console::setclr{console::light_grey};
     scrn << console::clrscr;
     return 0;
 }

@@ -24,7 +24,8 @@ void loadverse(const std::string& verse_file) {
         std::exit(1);
     }
     console::FileSource file(fd);
-    if (const int error = core::load_eighty_column_lines(file, lines, console::windows_1252_code); error != 0) {
+    if (const int error = core::load_eighty_column_lines(file, lines, console::windows_1252_code);
+        error != 0) {
         runtime_error(error, LoadStep::reading, file.position());
     }
     if (const int error = file.close(); error != 0) {

@@ -38,7 +38,8 @@ void say(const std::string& what) {
 // A module entered with another layout than its own would misread every call, so it is taken
 // only when its stamp is the program's.
 bool built_for_this_program(void* module) {
-    auto* stamp = reinterpret_cast<decltype(mirt_desktop_interface)*>(::dlsym(module, interface_entry));
+    auto* stamp =
+        reinterpret_cast<decltype(mirt_desktop_interface)*>(::dlsym(module, interface_entry));
     return stamp != nullptr && stamp() == interface_stamp;
 }
 
@@ -56,7 +57,8 @@ void* load_module() {
     if (module == nullptr) {
         if (::access(path.c_str(), F_OK) == 0) {
             const char* const reason = ::dlerror();
-            say("the desktop window cannot be loaded (" + (reason != nullptr ? reason : path) + ")");
+            say("the desktop window cannot be loaded (" + (reason != nullptr ? reason : path) +
+                ")");
         }
         return nullptr;
     }
@@ -93,8 +95,8 @@ std::unique_ptr<WindowDevice> open_desktop_device(void (*display_lost)()) {
 bool show_error_box(std::string_view title, std::string_view message) {
     if (!display_available()) return false;
     auto* show = module_entry<decltype(mirt_desktop_show_error_box)>(show_error_box_entry);
-    return show != nullptr && show(interface_stamp, std::string(title).c_str(),
-                                   std::string(message).c_str());
+    return show != nullptr &&
+           show(interface_stamp, std::string(title).c_str(), std::string(message).c_str());
 }
 
 }  // namespace console::desktop

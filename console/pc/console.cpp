@@ -7,11 +7,6 @@
 
 namespace console {
 
-namespace {
-
-
-}  // namespace
-
 PcConsole::PcConsole(Screen& screen, KeySource& keys, Display* display, Clock::time_point (*now)())
     : screen_(screen),
       keys_(keys),

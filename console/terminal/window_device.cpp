@@ -39,8 +39,7 @@ std::pair<int, int> window_cells_in(std::pair<int, int> terminal) {
 
 }  // namespace
 
-TerminalWindowDevice::TerminalWindowDevice(int keyboard_fd, int display_fd,
-                                           TerminalProfile profile)
+TerminalWindowDevice::TerminalWindowDevice(int keyboard_fd, int display_fd, TerminalProfile profile)
     : keyboard_fd_(keyboard_fd),
       display_fd_(display_fd),
       session_(keyboard_fd, display_fd, push_title, pop_title),

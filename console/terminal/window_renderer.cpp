@@ -31,8 +31,8 @@ char32_t window_glyph(unsigned char byte) {
 
 // The window is never larger than its buffer, so the cells of a larger terminal beyond it keep
 // the terminal's own colours; a terminal of any size costs no more than the window's cells.
-std::string WindowRenderer::frame(const TextWindow& window, int terminal_columns,
-                                  int terminal_rows, std::uint64_t bells) {
+std::string WindowRenderer::frame(const TextWindow& window, int terminal_columns, int terminal_rows,
+                                  std::uint64_t bells) {
     terminal_columns = std::max(terminal_columns, 1);
     terminal_rows = std::max(terminal_rows, 1);
     const int columns = std::min(terminal_columns, TextWindow::width);

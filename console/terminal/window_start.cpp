@@ -1,7 +1,5 @@
 // The text window's start-up on a POSIX system: the desktop window where a display is named and
 // answers, else the terminal standing in for the window.
-#include "console/window/start.hpp"
-
 #include <unistd.h>
 
 #include <cassert>
@@ -20,6 +18,7 @@
 #include "console/terminal/session.hpp"
 #include "console/terminal/window_device.hpp"
 #include "console/window/console.hpp"
+#include "console/window/start.hpp"
 #include "console/window/text_window.hpp"
 
 namespace console::window {

@@ -1,7 +1,7 @@
 #include "console/win32/arguments.hpp"
 
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 
 #include "console/arguments.hpp"
 #include "console/win32/wide_text.hpp"

@@ -1,6 +1,5 @@
 #include "console/win32/console_display.hpp"
 
-
 namespace console::win32 {
 
 namespace {

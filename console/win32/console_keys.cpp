@@ -4,9 +4,9 @@ namespace console::win32 {
 
 namespace {
 
-constexpr DWORD cooked_input =
-    ENABLE_PROCESSED_INPUT | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_WINDOW_INPUT |
-    ENABLE_MOUSE_INPUT | ENABLE_VIRTUAL_TERMINAL_INPUT;
+constexpr DWORD cooked_input = ENABLE_PROCESSED_INPUT | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT |
+                               ENABLE_WINDOW_INPUT | ENABLE_MOUSE_INPUT |
+                               ENABLE_VIRTUAL_TERMINAL_INPUT;
 
 HANDLE interrupted_input = INVALID_HANDLE_VALUE;
 

@@ -18,17 +18,28 @@ Modifiers modifiers_of(DWORD state) {
 
 std::optional<Key> named_key_of(unsigned virtual_key) {
     switch (virtual_key) {
-        case VK_UP: return Key::up;
-        case VK_DOWN: return Key::down;
-        case VK_LEFT: return Key::left;
-        case VK_RIGHT: return Key::right;
-        case VK_HOME: return Key::home;
-        case VK_END: return Key::end;
-        case VK_PRIOR: return Key::page_up;
-        case VK_NEXT: return Key::page_down;
-        case VK_INSERT: return Key::insert;
-        case VK_DELETE: return Key::del;
-        default: break;
+        case VK_UP:
+            return Key::up;
+        case VK_DOWN:
+            return Key::down;
+        case VK_LEFT:
+            return Key::left;
+        case VK_RIGHT:
+            return Key::right;
+        case VK_HOME:
+            return Key::home;
+        case VK_END:
+            return Key::end;
+        case VK_PRIOR:
+            return Key::page_up;
+        case VK_NEXT:
+            return Key::page_down;
+        case VK_INSERT:
+            return Key::insert;
+        case VK_DELETE:
+            return Key::del;
+        default:
+            break;
     }
     if (virtual_key >= VK_F1 && virtual_key <= VK_F12) {
         return function_key(static_cast<int>(virtual_key - VK_F1) + 1);

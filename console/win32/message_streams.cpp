@@ -21,9 +21,9 @@ bool leads_somewhere(DWORD which) {
 // The stream writes to the console from now on. Its buffer is never destroyed: the standard
 // streams are flushed once more after every other object of the program is gone.
 void write_to_console(std::ostream& stream) {
-    const HANDLE console = ::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
-                                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                         OPEN_EXISTING, 0, nullptr);
+    const HANDLE console =
+        ::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                      nullptr, OPEN_EXISTING, 0, nullptr);
     if (console == INVALID_HANDLE_VALUE) return;
     stream.rdbuf(new win32::HandleStreamBuf(console, 0));
 }

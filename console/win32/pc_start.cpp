@@ -77,7 +77,8 @@ void start_pc_console() {
     } else {
         device.screen = std::make_unique<Screen>(80, 25, light_grey_on_black);
     }
-    device.console = std::make_unique<PcConsole>(*device.screen, *device.keys, device.display.get());
+    device.console =
+        std::make_unique<PcConsole>(*device.screen, *device.keys, device.display.get());
     use_pc_console(*device.console);
     device.error_stream = std::make_unique<HandleStreamBuf>(::GetStdHandle(STD_ERROR_HANDLE), 0);
     device.original_error_stream = std::cerr.rdbuf(device.error_stream.get());

@@ -120,9 +120,8 @@ void Win32WindowDevice::create(const TextWindow& window) {
     full_size_ = {frame.right - frame.left + GetSystemMetrics(SM_CXVSCROLL),
                   frame.bottom - frame.top + GetSystemMetrics(SM_CYHSCROLL)};
     shown_title_ = wide_of_utf8(window.title());
-    CreateWindowExW(0, class_name, shown_title_.c_str(), window_style, CW_USEDEFAULT,
-                    CW_USEDEFAULT, full_size_.x, full_size_.y, nullptr, nullptr,
-                    GetModuleHandleW(nullptr), this);
+    CreateWindowExW(0, class_name, shown_title_.c_str(), window_style, CW_USEDEFAULT, CW_USEDEFAULT,
+                    full_size_.x, full_size_.y, nullptr, nullptr, GetModuleHandleW(nullptr), this);
     if (window_ == nullptr) return;
     update_scroll_bars(window);
     // As the program was asked to show itself: normal, minimised or maximised.

@@ -40,8 +40,8 @@ std::optional<KeyEvent> CharacterMessages::take(char16_t unit, Modifiers held,
     }
     if (is_low_surrogate(unit)) {
         if (!high) return std::nullopt;
-        const char32_t character = 0x10000 + ((char32_t{*high} - 0xD800) << 10) +
-                                   (char32_t{unit} - 0xDC00);
+        const char32_t character =
+            0x10000 + ((char32_t{*high} - 0xD800) << 10) + (char32_t{unit} - 0xDC00);
         return character_key(character, held);
     }
     return character_key(unit, held);

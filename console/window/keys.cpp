@@ -28,8 +28,9 @@ bool is_close_shortcut(const KeyEvent& key) {
 
 bool is_plain_close_key(const KeyEvent& key) {
     if (key.key != Key::character || key.modifiers.alt || key.modifiers.ctrl) return false;
-    return key.character == core::control::escape || key.character == core::control::carriage_return ||
-           key.character == U'q' || key.character == U'Q';
+    return key.character == core::control::escape ||
+           key.character == core::control::carriage_return || key.character == U'q' ||
+           key.character == U'Q';
 }
 
 bool move_view_by_key(TextWindow& window, const KeyEvent& key) {

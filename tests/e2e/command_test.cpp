@@ -19,13 +19,13 @@
 
 namespace {
 
+using testing_support::alt_f4;
 using testing_support::ChildOptions;
 using testing_support::ChildProcess;
 using testing_support::PtyOptions;
 using testing_support::PtySession;
 using testing_support::ScratchDirectory;
 using testing_support::TerminalScreen;
-using testing_support::alt_f4;
 
 constexpr std::string_view escape = "\033";
 

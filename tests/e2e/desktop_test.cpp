@@ -155,8 +155,8 @@ TEST_P(DesktopPerProgram, TheWindowShowsTheProjectsIcon) {
     const std::optional<std::string> window = wait_for_window(x, run.title());
     ASSERT_TRUE(window) << testing::PrintToString(x.window_titles());
     // As plain numbers: width, height, then one ARGB value per pixel, row by row.
-    std::istringstream property(x.run(
-        {"xprop", "-id", *window, "-notype", "-f", "_NET_WM_ICON", "32c", "_NET_WM_ICON"}));
+    std::istringstream property(
+        x.run({"xprop", "-id", *window, "-notype", "-f", "_NET_WM_ICON", "32c", "_NET_WM_ICON"}));
     std::string name;
     property >> name;
     ASSERT_EQ(name, "_NET_WM_ICON") << property.str();
@@ -170,8 +170,7 @@ TEST_P(DesktopPerProgram, TheWindowShowsTheProjectsIcon) {
     ASSERT_EQ(values[1], 48u);
     ASSERT_EQ(values.size(), 2u + 48 * 48);
     const auto pixel = [&](int column, int row) {
-        return values[2 + static_cast<std::size_t>(row) * 48 +
-                      static_cast<std::size_t>(column)];
+        return values[2 + static_cast<std::size_t>(row) * 48 + static_cast<std::size_t>(column)];
     };
     EXPECT_EQ(pixel(0, 0) >> 24, 0u) << "the top left corner is transparent";
     EXPECT_EQ(pixel(47, 47) >> 24, 0u) << "the bottom right corner is transparent";
@@ -276,7 +275,9 @@ TEST_P(DesktopLost, ALostDisplayEndsTheProgramAsClosingItsWindowDoes) {
     } losses[] = {
         {"the X server goes away", [](XServer& x, const std::string&) { x.end_server(); }},
         {"xkill on the window",
-         [](XServer& x, const std::string& window) { x.run({"xkill", "-id", window}); }},
+         [](XServer& x, const std::string& window) {
+             x.run({"xkill", "-id", window});
+         }},
     };
     const Program& program = GetParam();
     for (const auto& phase : phases) {
@@ -290,8 +291,7 @@ TEST_P(DesktopLost, ALostDisplayEndsTheProgramAsClosingItsWindowDoes) {
             ASSERT_TRUE(window);
             ASSERT_TRUE(poll_until([&] { return page_at_prompt(x, *window).has_value(); }));
             if (phase.phase != Phase::at_a_prompt) {
-                x.press(*window,
-                        phase.phase == Phase::inactive_after_escape ? "Escape" : "ctrl+c");
+                x.press(*window, phase.phase == Phase::inactive_after_escape ? "Escape" : "ctrl+c");
                 ASSERT_TRUE(wait_for_window(x, inactive(run.title())));
             }
             loss.lose(x, *window);

@@ -32,14 +32,14 @@
 
 namespace {
 
+using testing_support::alt_f4;
+using testing_support::last_colour_code;
 using testing_support::last_sent_is;
+using testing_support::numbered_verse;
 using testing_support::PtyOptions;
 using testing_support::PtySession;
 using testing_support::ScratchDirectory;
 using testing_support::TerminalScreen;
-using testing_support::alt_f4;
-using testing_support::last_colour_code;
-using testing_support::numbered_verse;
 
 constexpr std::string_view escape = "\033";
 
@@ -1013,7 +1013,8 @@ TEST_P(Hostile, TinyAndHugeTerminalsShowThePrompt) {
 // row the start of an indented line, cut at the terminal's edge.
 bool shows_prompt_or_top_left(const TerminalScreen& screen) {
     if (shows_prompt(screen)) return true;
-    const std::string line_start = (indent_of_ten + "verse ").substr(0, screen.columns());
+    const std::string line_start =
+        (indent_of_ten + "verse ").substr(0, static_cast<std::size_t>(screen.columns()));
     for (int row = 0; row < screen.rows(); ++row) {
         if (!screen.row_text(row).starts_with(line_start)) return false;
     }

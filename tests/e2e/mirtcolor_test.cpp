@@ -16,13 +16,13 @@
 
 namespace {
 
+using testing_support::last_colour_code;
+using testing_support::numbered_verse;
 using testing_support::PtyOptions;
 using testing_support::PtySession;
 using testing_support::Rgb;
 using testing_support::ScratchDirectory;
 using testing_support::TerminalScreen;
-using testing_support::last_colour_code;
-using testing_support::numbered_verse;
 
 PtyOptions options_in(const ScratchDirectory& directory,
                       std::vector<std::pair<std::string, std::string>> environment = {}) {
@@ -228,7 +228,8 @@ TEST(Mirtcolor, AResizedTerminalIsRepaintedAtOnceAndTheNextPageTakesItsSize) {
         ASSERT_TRUE(session.wait_until([&](const TerminalScreen& screen) {
             return session.output().size() > before && screen.cursor_visible() &&
                    screen.row_text(0).find("verse") != std::string::npos;
-        })) << "no repaint after the resize\n" << session.screen().dump();
+        })) << "no repaint after the resize\n"
+            << session.screen().dump();
 
         session.send("x");
         ASSERT_TRUE(session.wait_until(prompt_at(size.prompt_row))) << session.screen().dump();

@@ -22,13 +22,13 @@
 
 namespace {
 
+using testing_support::alt_f4;
+using testing_support::numbered_verse;
 using testing_support::PtyOptions;
 using testing_support::PtySession;
 using testing_support::Rgb;
 using testing_support::ScratchDirectory;
 using testing_support::TerminalScreen;
-using testing_support::alt_f4;
-using testing_support::numbered_verse;
 
 constexpr std::string_view escape = "\x1b";
 constexpr std::string_view ctrl_c = "\x03";

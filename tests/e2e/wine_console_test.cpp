@@ -94,8 +94,8 @@ std::string expect_page_text(const TerminalScreen& screen) {
     std::string page;
     for (int row = 0; row < 24; ++row) {
         const std::string text = screen.row_text(row);
-        EXPECT_EQ(text.substr(0, 42), std::string(35, ' ') + "verse 1")
-            << "row " << row << "\n" << screen.dump();
+        EXPECT_EQ(text.substr(0, 42), std::string(35, ' ') + "verse 1") << "row " << row << "\n"
+                                                                        << screen.dump();
         EXPECT_EQ(text.size(), 45u) << "row " << row;
         page += text + "\n";
     }
@@ -146,12 +146,10 @@ struct TypedKey {
     const char* bytes;
 };
 const std::vector<TypedKey> keys_that_page_on = {
-    {"a letter", "x"},        {"Enter", "\r"},          {"Space", " "},
-    {"Ctrl+C", "\x03"},       {"Up", "\x1b[A"},         {"PgDn", "\x1b[6~"},
-    {"F1", "\x1bOP"},         {"F10", "\x1b[21~"},      {"F11", "\x1b[23~"},
-    {"F12", "\x1b[24~"},      {"Delete", "\x1b[3~"},    {"e acute", "\xc3\xa9"},
-    {"Home", "\x1b[H"},       {"End", "\x1b[F"},        {"Insert", "\x1b[2~"},
-    {"Alt+x", "\x1bx"},
+    {"a letter", "x"},   {"Enter", "\r"},     {"Space", " "},        {"Ctrl+C", "\x03"},
+    {"Up", "\x1b[A"},    {"PgDn", "\x1b[6~"}, {"F1", "\x1bOP"},      {"F10", "\x1b[21~"},
+    {"F11", "\x1b[23~"}, {"F12", "\x1b[24~"}, {"Delete", "\x1b[3~"}, {"e acute", "\xc3\xa9"},
+    {"Home", "\x1b[H"},  {"End", "\x1b[F"},   {"Insert", "\x1b[2~"}, {"Alt+x", "\x1bx"},
 };
 
 TEST(WineMirtcolor, ColouredPagesAnswerEveryKeyUntilEscape) {
@@ -201,7 +199,8 @@ TEST(WineMirtc, EveryKeyTypedOnTheConsoleShowsExactlyOnePage) {
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         for (;;) {
             const std::string pages = directory.read("pages.txt");
-            if (count_of(pages, "\r\n") >= lines && count_of(pages, "more?") >= prompts) return true;
+            if (count_of(pages, "\r\n") >= lines && count_of(pages, "more?") >= prompts)
+                return true;
             if (std::chrono::steady_clock::now() >= deadline) return false;
             // The file changes without any output on the terminal: look again in short slices.
             session.wait_until([](const TerminalScreen&) { return false; }, 20ms);
@@ -246,9 +245,9 @@ TEST(WineMirtc, TheClearsOfABatchRunActOnTheConsole) {
     ScratchDirectory directory;
     directory.write("mirt.dta", numbered_verse(98, "\r\n"));
     PtyOptions options = wine_run(directory, "mirtc");
-    options.arguments.insert(options.arguments.begin(),
-                             {"-c", "printf 'before the program\\n' >&2; exec \"$0\" \"$@\"",
-                              options.program});
+    options.arguments.insert(
+        options.arguments.begin(),
+        {"-c", "printf 'before the program\\n' >&2; exec \"$0\" \"$@\"", options.program});
     options.program = "/bin/sh";
     PtySession session(batch_run(directory, options, "a\x1b"));
     EXPECT_EQ(session.wait_exit(start_wait), 0);
@@ -328,7 +327,8 @@ TEST(WineConsolePrograms, TheOpenFailureMessageWrapsOnANarrowTerminal) {
         PtyOptions run = wine_run(directory, program);
         run.columns = 20;
         run.rows = 10;
-        run.arguments.insert(run.arguments.begin(), {"-c", "printf 'shell text\\r\\n'; exec \"$0\" \"$@\"", run.program});
+        run.arguments.insert(run.arguments.begin(),
+                             {"-c", "printf 'shell text\\r\\n'; exec \"$0\" \"$@\"", run.program});
         run.program = "/bin/sh";
         PtySession session(run);
         ASSERT_TRUE(session.wait_for_text("dta", start_wait)) << session.screen().dump();

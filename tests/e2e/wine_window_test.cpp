@@ -265,8 +265,8 @@ TEST_F(Win32Window, AMissingVerseFileIsReportedInTheWindowAndEndsWithStatus1) {
         // window has the focus).
         if (c.awaits_a_key) focus(*window);
         const std::size_t rows_shown = c.awaits_a_key ? 2 : 1;
-        EXPECT_TRUE(poll_until(
-            [&] { return dark_bands(cell_picture(x, *window)).size() == rows_shown; }));
+        EXPECT_TRUE(
+            poll_until([&] { return dark_bands(cell_picture(x, *window)).size() == rows_shown; }));
         if (c.awaits_a_key) {
             EXPECT_TRUE(x.find_window(title)) << "still running, awaiting a key";
             type(*window, "q");

@@ -15,12 +15,12 @@
 
 namespace {
 
+using testing_support::alt_f4;
+using testing_support::numbered_verse;
 using testing_support::PtyOptions;
 using testing_support::PtySession;
 using testing_support::ScratchDirectory;
 using testing_support::TerminalScreen;
-using testing_support::alt_f4;
-using testing_support::numbered_verse;
 
 // One stored line that ends in a bell, which the window rings and does not show: every page
 // rings once a row, so the bells count the pages drawn.

@@ -22,7 +22,7 @@ private:
 
     enum class Mode { text, escape, control_sequence };
     Mode mode_ = Mode::text;
-    std::string sequence_;  // the bytes of the control sequence being read, ESC [ included
+    std::string sequence_;    // the bytes of the control sequence being read, ESC [ included
     std::string background_;  // the SGR parameters of the background now, "" for the default
 };
 

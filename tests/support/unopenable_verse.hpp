@@ -23,7 +23,9 @@ inline constexpr std::array<UnopenableVerse, 3> unopenable_verse_files() {
         {"a directory named mirt.dta",
          [](const ScratchDirectory& d) { ::mkdir((d.path() + "/mirt.dta").c_str(), 0755); }},
         {"a symbolic link to itself",
-         [](const ScratchDirectory& d) { ::symlink("mirt.dta", (d.path() + "/mirt.dta").c_str()); }},
+         [](const ScratchDirectory& d) {
+             ::symlink("mirt.dta", (d.path() + "/mirt.dta").c_str());
+         }},
     }};
 }
 

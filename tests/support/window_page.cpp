@@ -161,8 +161,8 @@ void ScreenAtFailure::OnTestPartResult(const testing::TestPartResult& result) {
 }
 
 XServerTest::XServerTest(const std::string& name)
-    : screen_at_failure_(x, name + "-" +
-                                testing::UnitTest::GetInstance()->current_test_info()->name()) {}
+    : screen_at_failure_(
+          x, name + "-" + testing::UnitTest::GetInstance()->current_test_info()->name()) {}
 
 void XServerTest::SetUp() {
     testing::UnitTest::GetInstance()->listeners().Append(&screen_at_failure_);

@@ -35,8 +35,8 @@ WineSession::WineSession(const XServer& x)
     }
     // A crashing program would wait in Wine's crash dialog until the test's time-out. The caret
     // does not blink, so that one picture of a window shows whether it has a caret.
-    run_quietly({"wine", "reg", "add", "HKCU\\Software\\Wine\\WineDbg", "/v",
-                 "ShowCrashDialog", "/t", "REG_DWORD", "/d", "0", "/f"},
+    run_quietly({"wine", "reg", "add", "HKCU\\Software\\Wine\\WineDbg", "/v", "ShowCrashDialog",
+                 "/t", "REG_DWORD", "/d", "0", "/f"},
                 wine_start);
     run_quietly({"wine", "reg", "add", "HKCU\\Control Panel\\Desktop", "/v", "CursorBlinkRate",
                  "/t", "REG_SZ", "/d", "-1", "/f"},

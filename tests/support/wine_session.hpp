@@ -42,6 +42,4 @@ private:
     std::string display_;
 };
 
-
-
 }  // namespace testing_support

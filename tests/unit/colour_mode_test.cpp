@@ -1,11 +1,11 @@
 // Which colour codes the terminal gets, from what the environment says it shows.
-#include "console/terminal/profile.hpp"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <optional>
 #include <string>
+
+#include "console/terminal/profile.hpp"
 
 namespace {
 

@@ -1,8 +1,5 @@
 // The desktop window's keyboard: which SDL key-down and text input events become which key
 // events, and which never reach a program as characters.
-#include "console/desktop/keys.hpp"
-#include "tests/portable/key_event_print.hpp"
-
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -10,8 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#include "console/desktop/keys.hpp"
 #include "console/key_event.hpp"
 #include "console/window/keys.hpp"
+#include "tests/portable/key_event_print.hpp"
 
 namespace {
 

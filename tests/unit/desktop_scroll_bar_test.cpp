@@ -1,8 +1,8 @@
 // The geometry of the desktop window's own scroll bars: where the thumb stands and how long it
 // is, which part a pixel belongs to, and which view a click or a drag asks for.
-#include "console/desktop/scroll_bar.hpp"
-
 #include <gtest/gtest.h>
+
+#include "console/desktop/scroll_bar.hpp"
 
 namespace {
 

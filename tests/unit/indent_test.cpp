@@ -1,10 +1,10 @@
 // The indentation field computed from the widest stored line.
-#include "program/page.hpp"
-
 #include <gtest/gtest.h>
 
 #include <iomanip>
 #include <sstream>
+
+#include "program/page.hpp"
 
 namespace {
 
@@ -22,7 +22,8 @@ TEST(Indent, FieldWidthAndTheSpacesItWrites) {
         SCOPED_TRACE(testing::Message() << "howwide " << c.howwide);
         EXPECT_EQ(program::indent_field_width(c.howwide), c.field);
         std::ostringstream written;
-        written << std::setw(program::indent_field_width(c.howwide)) << " " << "verse";
+        written << std::setw(program::indent_field_width(c.howwide)) << " "
+                << "verse";
         EXPECT_EQ(written.str(), std::string(c.spaces, ' ') + "verse")
             << "the field applies to the space only";
     }

@@ -1,6 +1,5 @@
 // The terminal key decoder: which bytes, with or without a pause between them, make which keys.
 #include "console/terminal/key_decoder.hpp"
-#include "tests/portable/key_event_print.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "console/key_event.hpp"
+#include "tests/portable/key_event_print.hpp"
 
 namespace {
 

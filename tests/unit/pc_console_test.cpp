@@ -1,12 +1,12 @@
 // The PC console over its screen model: colours, state, key reads and when the display is
 // brought up to date.
-#include "console/pc/console.hpp"
-
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <optional>
 #include <utility>
+
+#include "console/pc/console.hpp"
 
 namespace {
 
@@ -122,7 +122,8 @@ TEST(PcConsole, AClearTakesTheSizeTheDisplayHasNow) {
         EXPECT_EQ(info.cursor_row, 1);
         EXPECT_EQ(screen.at(c.columns - 1, c.rows - 1), (console::Cell{' ', Attribute(0x1E)}));
         pc.write_library(std::string(static_cast<std::size_t>(std::min(c.columns, 200)), 'w'));
-        EXPECT_EQ(pc.gettextinfo().cursor_row, c.columns <= 200 ? 2 : 1) << "wraps at the new width";
+        EXPECT_EQ(pc.gettextinfo().cursor_row, c.columns <= 200 ? 2 : 1)
+            << "wraps at the new width";
     }
 }
 

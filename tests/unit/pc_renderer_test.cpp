@@ -463,7 +463,10 @@ TEST(PcRenderer, WithoutBackgroundColourEraseOnlyDefaultBlanksAreErased) {
 TEST(PcRenderer, AnEightBitTerminalGetsItsOwnCharactersAndNoCommand) {
     Screen model(40, 12);
     write_at(model, {0, 0}, "above");
-    write_at(model, {0, 1}, "B\xbe" "2JB", Attribute(14, console::blue));
+    write_at(model, {0, 1},
+             "B\xbe"
+             "2JB",
+             Attribute(14, console::blue));
     write_at(model, {0, 2}, "below");
     for (int byte = 0; byte < 256; ++byte) {
         model.move_cursor({byte % 32, 3 + byte / 32});

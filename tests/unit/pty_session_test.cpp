@@ -128,8 +128,8 @@ TEST(PtySession, SeesAProgramAwaitAKeyOnlyInAReadOfItsTerminal) {
         PtyOptions options = shell(c.script);
         options.working_directory = directory.path();
         PtySession session(options);
-        ASSERT_TRUE(session.wait_for_condition(
-            [&] { return sleeping_in(session.pid()) == c.sleeps_in; }));
+        ASSERT_TRUE(
+            session.wait_for_condition([&] { return sleeping_in(session.pid()) == c.sleeps_in; }));
         EXPECT_EQ(testing_support::awaits_a_key(session.pid(), session.terminal_path()),
                   c.awaits_key);
         if (c.awaits_key) {

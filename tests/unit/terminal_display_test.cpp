@@ -1,7 +1,5 @@
 // The terminal display on a pseudo-terminal: frames sized to the terminal, and the size asked
 // of a descriptor.
-#include "console/terminal/display.hpp"
-
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -11,6 +9,7 @@
 #include <string>
 
 #include "console/pc/screen.hpp"
+#include "console/terminal/display.hpp"
 #include "tests/support/terminal_screen.hpp"
 
 namespace {

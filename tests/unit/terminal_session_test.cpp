@@ -1,7 +1,5 @@
 // The terminal session on a pseudo-terminal: raw mode while it lasts, the terminal's modes and
 // display state back after it, also when a signal ends the process.
-#include "console/terminal/session.hpp"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -16,6 +14,8 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+
+#include "console/terminal/session.hpp"
 
 namespace {
 

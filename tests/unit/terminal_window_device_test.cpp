@@ -1,8 +1,6 @@
 // The terminal standing in for a text window, on a pseudo-terminal: what the device sends is
 // decoded by a terminal emulator and checked by its effect, and keys typed on the terminal come
 // back as the window's events.
-#include "console/terminal/window_device.hpp"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
@@ -16,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "console/terminal/window_device.hpp"
 #include "tests/support/terminal_screen.hpp"
 
 namespace {

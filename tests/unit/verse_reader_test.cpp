@@ -135,9 +135,9 @@ TEST(VerseReader, LinesSpanningReadBlocksReadAsOnePiece) {
     const Loaded loaded = load(text);
     // The 450 b's, their CR on the first block's last byte and their LF on the second's first,
     // are one line, cut into pieces of 99.
-    EXPECT_EQ(loaded.lines, (std::vector<std::string>{repeat('a', 60), repeat('b', 99),
-                                                      repeat('b', 99), repeat('b', 99),
-                                                      repeat('b', 99), repeat('b', 54), "end"}));
+    EXPECT_EQ(loaded.lines,
+              (std::vector<std::string>{repeat('a', 60), repeat('b', 99), repeat('b', 99),
+                                        repeat('b', 99), repeat('b', 99), repeat('b', 54), "end"}));
     EXPECT_EQ(loaded.howwide, 99);
     EXPECT_EQ(loaded.uncounted_slot, "");
 }

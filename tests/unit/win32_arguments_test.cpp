@@ -1,12 +1,11 @@
 // The command line on Windows, split by the system's rules into UTF-8 arguments.
-#include "console/win32/arguments.hpp"
-
-#include "console/arguments.hpp"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "console/arguments.hpp"
+#include "console/win32/arguments.hpp"
 
 namespace {
 
@@ -19,10 +18,14 @@ TEST(Win32Arguments, CommandLinesSplitIntoUtf8Arguments) {
     const std::vector<Case> cases = {
         {"the program alone", L"mirtc.exe", {"mirtc.exe"}},
         {"words", L"mirtc.exe -x verse.dta", {"mirtc.exe", "-x", "verse.dta"}},
-        {"a quoted name with a blank", L"mirtc.exe \"my verse.dta\"", {"mirtc.exe", "my verse.dta"}},
-        {"characters outside any ANSI code page", L"mirtc.exe \u00e9t\u00e9-\u20ac-\u4e2d.dta",
+        {"a quoted name with a blank",
+         L"mirtc.exe \"my verse.dta\"",
+         {"mirtc.exe", "my verse.dta"}},
+        {"characters outside any ANSI code page",
+         L"mirtc.exe \u00e9t\u00e9-\u20ac-\u4e2d.dta",
          {"mirtc.exe", "\xc3\xa9t\xc3\xa9-\xe2\x82\xac-\xe4\xb8\xad.dta"}},
-        {"backslashes before a quote", L"mirtc.exe \"a\\\"b\" c\\\\d",
+        {"backslashes before a quote",
+         L"mirtc.exe \"a\\\"b\" c\\\\d",
          {"mirtc.exe", "a\"b", "c\\\\d"}},
     };
     for (const Case& c : cases) {

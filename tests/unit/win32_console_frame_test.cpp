@@ -1,12 +1,11 @@
 // The PC screen model as the Windows console's cells, and the rectangle that changed.
-#include "console/win32/console_frame.hpp"
-
 #include <gtest/gtest.h>
 
 #include <array>
 #include <optional>
 
 #include "console/pc/screen.hpp"
+#include "console/win32/console_frame.hpp"
 
 namespace {
 

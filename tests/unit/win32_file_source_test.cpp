@@ -1,6 +1,4 @@
 // The verse file on Windows: every byte as the file holds it, whatever its name.
-#include "console/file_source.hpp"
-
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -9,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "console/file_source.hpp"
 #include "console/win32/wide_text.hpp"
 
 namespace {
@@ -56,7 +55,10 @@ protected:
 };
 
 TEST_F(Win32FileSource, GivesEveryByteAsTheFileHoldsIt) {
-    const std::string bytes("one\r\ntwo\rthree\nfour\x1a" "five\0six\r\n\xff\x1a", 32);
+    const std::string bytes(
+        "one\r\ntwo\rthree\nfour\x1a"
+        "five\0six\r\n\xff\x1a",
+        32);
     EXPECT_EQ(read_all(write("mirt.dta", bytes)), bytes);
 }
 

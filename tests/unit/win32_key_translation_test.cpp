@@ -1,11 +1,10 @@
 // Windows console key events turned into the codes a PC program reads.
-#include "console/win32/key_translation.hpp"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "console/pc_key_codes.hpp"
+#include "console/win32/key_translation.hpp"
 
 namespace {
 
@@ -93,7 +92,11 @@ TEST(Win32KeyTranslation, AltWithALetterGivesItsAltCodeAndAltGrTypesACharacter) 
         {"Alt+x", 'X', 45, L'x', LEFT_ALT_PRESSED, {0, 45}},
         {"right Alt+1", '1', 2, L'1', RIGHT_ALT_PRESSED, {0, 120}},
         {"AltGr+Q typing @", 'Q', 16, L'@', RIGHT_ALT_PRESSED | LEFT_CTRL_PRESSED, {64}},
-        {"AltGr+e typing e acute", 'E', 18, L'\u00e9', RIGHT_ALT_PRESSED | LEFT_CTRL_PRESSED,
+        {"AltGr+e typing e acute",
+         'E',
+         18,
+         L'\u00e9',
+         RIGHT_ALT_PRESSED | LEFT_CTRL_PRESSED,
          {130}},
     });
 }

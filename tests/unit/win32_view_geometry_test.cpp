@@ -1,8 +1,8 @@
 // Where the text window's client area and scroll bars put the view of the buffer.
-#include "console/win32/view_geometry.hpp"
-
 #include <gtest/gtest.h>
 #include <windows.h>
+
+#include "console/win32/view_geometry.hpp"
 
 namespace {
 
@@ -14,10 +14,10 @@ TEST(Win32ViewGeometry, OnlyWholeCellsCountAndTheViewNeverExceedsTheBuffer) {
         int pixels;
         int expected;
     } cases[] = {
-        {800, 80},  // exactly the buffer
-        {809, 80},  // a part of a cell more
-        {2000, 80}, // larger than the buffer
-        {799, 79},  // the last cell cut
+        {800, 80},                   // exactly the buffer
+        {809, 80},                   // a part of a cell more
+        {2000, 80},                  // larger than the buffer
+        {799, 79},                   // the last cell cut
         {10, 1},    {9, 1}, {0, 1},  // never less than one
     };
     for (const auto& c : cases) {

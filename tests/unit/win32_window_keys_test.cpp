@@ -1,13 +1,12 @@
 // The text window's keyboard messages as the console reads them: the key-down messages' named
 // keys, and the character messages' characters as the codes a program gets.
-#include "console/win32/window_keys.hpp"
-
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <optional>
 #include <vector>
 
+#include "console/win32/window_keys.hpp"
 #include "console/window/keys.hpp"
 
 namespace {
@@ -57,11 +56,10 @@ TEST(Win32WindowKeys, KeysThatTypeACharacterOrNothingGiveNoKeyDownEvent) {
         const char* label;
         unsigned virtual_key;
     } cases[] = {
-        {"letter", 'A'},          {"digit", '7'},         {"Enter", VK_RETURN},
-        {"Backspace", VK_BACK},   {"Tab", VK_TAB},        {"Escape", VK_ESCAPE},
-        {"Space", VK_SPACE},      {"keypad 8", VK_NUMPAD8}, {"Shift", VK_SHIFT},
-        {"Ctrl", VK_CONTROL},     {"Alt", VK_MENU},       {"Caps Lock", VK_CAPITAL},
-        {"Pause", VK_PAUSE},      {"F13", VK_F13},
+        {"letter", 'A'},     {"digit", '7'},        {"Enter", VK_RETURN}, {"Backspace", VK_BACK},
+        {"Tab", VK_TAB},     {"Escape", VK_ESCAPE}, {"Space", VK_SPACE},  {"keypad 8", VK_NUMPAD8},
+        {"Shift", VK_SHIFT}, {"Ctrl", VK_CONTROL},  {"Alt", VK_MENU},     {"Caps Lock", VK_CAPITAL},
+        {"Pause", VK_PAUSE}, {"F13", VK_F13},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);

@@ -370,7 +370,8 @@ TEST(WindowConsole, APlainKeyClosesAnInactiveWindowWhereTheDeviceAsks) {
     };
     for (const bool plain_key_closes : {true, false}) {
         for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(c.label) + (plain_key_closes ? " in a terminal" : " on a desktop"));
+            SCOPED_TRACE(std::string(c.label) +
+                         (plain_key_closes ? " in a terminal" : " on a desktop"));
             WindowRun run(WindowKind::console_stream);
             run.device.plain_key_closes = plain_key_closes;
             run.device.then({key(27)});

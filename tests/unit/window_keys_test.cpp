@@ -1,8 +1,8 @@
-#include "console/window/keys.hpp"
-
 #include <gtest/gtest.h>
 
 #include <optional>
+
+#include "console/window/keys.hpp"
 
 namespace {
 

@@ -81,7 +81,8 @@ TEST(WindowRenderer, EveryFrameLeavesTheTerminalShowingTheWindow) {
         window.open();
         window.set_visible(c.columns, c.rows);
         const GlyphEncoder encoder(c.codeset);
-        WindowRenderer renderer(TerminalProfile(ColourMode::sixteen, c.erases_in_background, encoder));
+        WindowRenderer renderer(
+            TerminalProfile(ColourMode::sixteen, c.erases_in_background, encoder));
         const bool utf8 = encoder.is_utf8();
         TerminalScreen terminal(c.columns, c.rows,
                                 {.utf8 = utf8, .background_colour_erase = c.erases_in_background});

@@ -94,10 +94,10 @@ TEST(EightyColumnGenerator, SeedsFromTheLocalTimeOfDay) {
     ASSERT_LT(second, 60);
     const int seeded = hour * 3600 + minute * 60 + second;
     // Across midnight the after reading is the smaller.
-    const bool between = before <= after ? before <= seeded && seeded <= after
-                                         : before <= seeded || seeded <= after;
-    EXPECT_TRUE(between) << hour << ":" << minute << ":" << second << " is not between "
-                         << before << " and " << after << " seconds of the day";
+    const bool between =
+        before <= after ? before <= seeded && seeded <= after : before <= seeded || seeded <= after;
+    EXPECT_TRUE(between) << hour << ":" << minute << ":" << second << " is not between " << before
+                         << " and " << after << " seconds of the day";
     EXPECT_LT((state >> 16) & 0xFF, 100u);
 }
 
