@@ -1,7 +1,7 @@
 #include "console/win32/arguments.hpp"
 
 #include <windows.h>
-// shellapi.h needs what windows.h defines first.
+// shellapi.h uses the types windows.h declares, so it comes second.
 #include <shellapi.h>
 
 #include "console/arguments.hpp"
