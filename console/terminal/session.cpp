@@ -185,6 +185,19 @@ termios raw_modes(termios modes) {
     return modes;
 }
 
+// A process started in the background waits here until it is in the foreground, as the system
+// makes every program wait that sets a terminal's modes: setting them as they are stops it
+// (SIGTTOU) until then, and again after each continue that leaves it in the background. Nothing
+// of the terminal is taken yet and no signal is held back, so a signal that ends the process
+// meanwhile leaves the terminal as it was. A process the system will not stop (its group
+// orphaned, or SIGTTOU ignored) goes on at once.
+void wait_for_foreground(int keyboard_fd) {
+    termios modes{};
+    if (::tcgetattr(keyboard_fd, &modes) != 0) return;
+    while (::tcsetattr(keyboard_fd, TCSANOW, &modes) != 0 && errno == EINTR) {
+    }
+}
+
 // Holds back the signals that change the terminal's hands while the scope lasts.
 class HandOverHeld {
 public:
@@ -222,8 +235,9 @@ TerminalSession::TerminalSession(int keyboard_fd, int display_fd, std::string_vi
     // Without a terminal on either side there is nothing to give back, and the signals keep
     // their usual actions: a batch run is spared some 170 system calls.
     if (held.keyboard_fd >= 0 || held.display_fd >= 0) install_handlers();
-    // A continue signal that comes while the terminal is taken the first time (the process was
-    // started in the background and stopped here) finds it taken.
+    if (held.keyboard_fd >= 0) wait_for_foreground(held.keyboard_fd);
+    // A stop or a continue signal that comes while the terminal is taken the first time finds
+    // it taken.
     const HandOverHeld hand_over;
     active = 1;
     // Keys typed before this point are kept: the change takes effect without flushing input.

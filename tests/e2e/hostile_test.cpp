@@ -14,7 +14,6 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -25,6 +24,7 @@
 #include "tests/portable/verse_samples.hpp"
 #include "tests/support/key_wait.hpp"
 #include "tests/support/poll_until.hpp"
+#include "tests/support/process_state.hpp"
 #include "tests/support/pty_session.hpp"
 #include "tests/support/scratch_directory.hpp"
 #include "tests/support/terminal_bytes.hpp"
@@ -33,12 +33,17 @@
 namespace {
 
 using testing_support::alt_f4;
+using testing_support::children_of;
+using testing_support::contents_of;
+using testing_support::has_open;
+using testing_support::is_stopped;
 using testing_support::last_colour_code;
 using testing_support::last_sent_is;
 using testing_support::numbered_verse;
 using testing_support::PtyOptions;
 using testing_support::PtySession;
 using testing_support::ScratchDirectory;
+using testing_support::silent_pipe_at;
 using testing_support::TerminalScreen;
 
 constexpr std::string_view escape = "\033";
@@ -338,32 +343,6 @@ TEST_P(Hostile, ANamedDisplayThatDoesNotAnswerLeavesTheWindowInTheTerminal) {
         expect_terminal_given_back(session);
         EXPECT_EQ(session.output().find("XDG_RUNTIME_DIR"), std::string::npos);
     }
-}
-
-// A pipe named `path` whose writer, the descriptor returned (-1 when it cannot be made),
-// never writes: a program that opens it finds a writer there and waits for verse for ever.
-int silent_pipe_at(const std::string& path) {
-    if (::mkfifo(path.c_str(), 0644) != 0) return -1;
-    const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    const int writer = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    ::close(reader);
-    return writer;
-}
-
-// The program has this file open: it is loading from it. Until the program runs, the process
-// is a copy of the test, which holds files of its own.
-bool has_open(pid_t pid, const std::string& program, const std::string& path) {
-    std::error_code error;
-    const std::filesystem::path process = "/proc/" + std::to_string(pid);
-    if (std::filesystem::read_symlink(process / "exe", error) !=
-        std::filesystem::canonical(program)) {
-        return false;
-    }
-    const std::filesystem::path fds = process / "fd";
-    for (const auto& fd : std::filesystem::directory_iterator(fds, error)) {
-        if (std::filesystem::read_symlink(fd.path(), error) == path) return true;
-    }
-    return false;
 }
 
 // Loading can take for ever (a verse file without an end, a pipe whose writer is silent) and
@@ -819,24 +798,6 @@ TEST_P(Hostile, AStopThatNoShellCouldContinueLeavesTheRunGoing) {
     expect_terminal_given_back(session);
 }
 
-// The children of a process, as the kernel lists them.
-std::vector<pid_t> children_of(pid_t parent) {
-    std::ifstream list("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) +
-                       "/children");
-    std::vector<pid_t> children;
-    pid_t child = 0;
-    while (list >> child) children.push_back(child);
-    return children;
-}
-
-// Whether the process is stopped, from the state the kernel shows for it.
-bool is_stopped(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const std::size_t state = text.rfind(") ");
-    return state != std::string::npos && state + 2 < text.size() && text[state + 2] == 'T';
-}
-
 // Job control as an interactive shell does it: the program started from the shell's prompt,
 // stopped by SIGTSTP, brought back with fg.
 TEST_P(Hostile, InAShellItStopsWithTheTerminalGivenBackAndComesBackWithFg) {
@@ -878,12 +839,6 @@ TEST_P(Hostile, InAShellItStopsWithTheTerminalGivenBackAndComesBackWithFg) {
         session.send(alt_f4);
     }
     EXPECT_TRUE(session.wait_for_condition([&] { return children_of(session.pid()).empty(); }));
-}
-
-// The whole of a small file, or nothing when there is none yet.
-std::string contents_of(const std::string& path) {
-    std::ifstream file(path);
-    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
 // Stopped from the shell while it loads and brought back with fg, a window program takes the
