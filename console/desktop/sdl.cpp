@@ -2,11 +2,14 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <string>
 #include <string_view>
+
+#include "console/desktop/display_probe.hpp"
+#include "console/desktop/loaded_library.hpp"
 
 namespace console::desktop {
 
@@ -28,14 +31,10 @@ int handle_io_error(Display*) {
     return 0;
 }
 
-// Xlib is there already when SDL was built to draw through X11; this only looks it up.
+// Xlib is there already when SDL was built to draw through X11.
 template <typename Function>
 Function* xlib_function(const char* name) {
-    void* const xlib = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-    if (xlib == nullptr) return nullptr;
-    auto* const function = reinterpret_cast<Function*>(::dlsym(xlib, name));
-    ::dlclose(xlib);
-    return function;
+    return loaded_function<Function>("libX11.so.6", name);
 }
 
 // SDL's event wait on X11 is woken by an event that SDL sends to its window over a second
@@ -61,6 +60,14 @@ bool is_desktop_driver(std::string_view name) {
     return name == "x11" || name == "wayland";
 }
 
+// A display that does not answer is never tried; without one left there is no video.
+bool init_video_on_answering_displays() {
+    const std::string& drivers = drivers_that_answer();
+    if (drivers.empty()) return false;
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
 // SDL and the display libraries it tries say on standard error why a display did not answer
 // ("XDG_RUNTIME_DIR is invalid", "cannot open display"). Without a display that error output is
 // the terminal the window is about to appear in, and not finding a desktop is no error: the
@@ -69,7 +76,7 @@ bool init_video_quietly() {
     const int error_output = ::dup(STDERR_FILENO);
     const int nothing = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     if (error_output >= 0 && nothing >= 0) ::dup2(nothing, STDERR_FILENO);
-    const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    const bool started = init_video_on_answering_displays();
     if (error_output >= 0 && nothing >= 0) ::dup2(error_output, STDERR_FILENO);
     if (nothing >= 0) ::close(nothing);
     if (error_output >= 0) ::close(error_output);

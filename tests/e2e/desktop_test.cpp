@@ -11,12 +11,14 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/child_process.hpp"
 #include "tests/support/pty_session.hpp"
 #include "tests/support/rgb_image.hpp"
 #include "tests/support/scratch_directory.hpp"
+#include "tests/support/silent_socket.hpp"
 #include "tests/support/window_page.hpp"
 #include "tests/support/x_server.hpp"
 
@@ -69,14 +71,17 @@ std::string inactive(const std::string& title) {
 // against the program; a text window needs no bus, so the program is told there is none.
 class DesktopRun {
 public:
-    DesktopRun(const XServer& x, const Program& program, const ScratchDirectory& directory)
-        : title_(program_path(program)), process_(options(x, program, directory)) {}
+    // `more` is set on top of what a desktop sets.
+    DesktopRun(const XServer& x, const Program& program, const ScratchDirectory& directory,
+               const std::vector<std::pair<std::string, std::string>>& more = {})
+        : title_(program_path(program)), process_(options(x, program, directory, more)) {}
     const std::string& title() const { return title_; }
     ChildProcess& process() { return process_; }
 
 private:
     static ChildOptions options(const XServer& x, const Program& program,
-                                const ScratchDirectory& directory) {
+                                const ScratchDirectory& directory,
+                                const std::vector<std::pair<std::string, std::string>>& more) {
         ChildOptions options;
         options.command = {testing_support::build_path(program.name)};
         options.working_directory = directory.path();
@@ -84,6 +89,7 @@ private:
                                {"WAYLAND_DISPLAY", std::nullopt},
                                {"SDL_VIDEODRIVER", std::nullopt},
                                {"DBUS_SESSION_BUS_ADDRESS", "disabled:"}};
+        for (const auto& [name, value] : more) options.environment.emplace_back(name, value);
         return options;
     }
 
@@ -249,6 +255,22 @@ TEST_P(DesktopPerProgram, ClosingTheWindowOfARunningProgramEndsItWith255) {
     ASSERT_TRUE(poll_until([&] { return page_at_prompt(x, *window).has_value(); }));
     close_and_expect(run, run.title(), 255);
     EXPECT_FALSE(x.find_window(inactive(run.title()))) << "no inactive window follows";
+}
+
+// A compositor that takes the connection and never answers is given up after a while; the
+// window then appears on the X display, which answers.
+TEST_F(Desktop, ASilentWaylandCompositorBesideTheXDisplayLeavesTheWindowOnX) {
+    ScratchDirectory directory;
+    directory.write("mirt.dta", verse_file(mirtcwin));
+    const testing_support::SilentSocket compositor(directory.path() + "/wayland-0");
+    DesktopRun run(x, mirtcwin, directory,
+                   {{"WAYLAND_DISPLAY", "wayland-0"}, {"XDG_RUNTIME_DIR", directory.path()}});
+    const std::optional<std::string> window = wait_for_window(x, run.title());
+    ASSERT_TRUE(window) << testing::PrintToString(x.window_titles());
+    ASSERT_TRUE(poll_until([&] { return page_at_prompt(x, *window).has_value(); }));
+    x.press(*window, "Escape");
+    ASSERT_TRUE(wait_for_window(x, inactive(run.title())));
+    close_and_expect(run, inactive(run.title()), 0);
 }
 
 // A program whose connection to the display is lost has lost its window with it, as if the

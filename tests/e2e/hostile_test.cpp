@@ -27,6 +27,7 @@
 #include "tests/support/process_state.hpp"
 #include "tests/support/pty_session.hpp"
 #include "tests/support/scratch_directory.hpp"
+#include "tests/support/silent_socket.hpp"
 #include "tests/support/terminal_bytes.hpp"
 #include "tests/support/unopenable_verse.hpp"
 
@@ -301,17 +302,30 @@ TEST_P(Hostile, AFifoNamedMirtDtaNeverHoldsTheProgramBeforeItsFirstPage) {
     }
 }
 
-// A display that is named but does not answer is no desktop: the window appears in the
-// terminal, as without a display, and nothing that looked for the display speaks on it. The
+// A display that is named but does not answer, at once or within a bound (a server that takes
+// the connection and says nothing), is no desktop: the window appears in the terminal, as
+// without a display, and nothing that looked for the display speaks on it. The
 // drivers SDL keeps for when no display answers show nothing, so they never serve, not even
 // when SDL_VIDEODRIVER names one. The programs without a window take no notice.
 TEST_P(Hostile, ANamedDisplayThatDoesNotAnswerLeavesTheWindowInTheTerminal) {
     // A display number no server answers on, far above those that servers take.
     constexpr const char* no_server = ":64999";
+    // One that takes the connection and is silent, as a hung server is; and such a compositor.
+    const testing_support::SilentXDisplay silent_x;
     const struct {
         const char* label;
         std::vector<std::pair<std::string, std::string>> environment;
+        bool silent_compositor = false;
     } cases[] = {
+        {"an X display that accepts and never answers", {{"DISPLAY", silent_x.display()}}},
+        {"a Wayland display that accepts and never answers",
+         {{"WAYLAND_DISPLAY", "wayland-0"}, {"XDG_RUNTIME_DIR", "the scratch folder"}},
+         true},
+        {"a silent X display and a silent Wayland display",
+         {{"DISPLAY", silent_x.display()},
+          {"WAYLAND_DISPLAY", "wayland-0"},
+          {"XDG_RUNTIME_DIR", "the scratch folder"}},
+         true},
         {"an X display with no server", {{"DISPLAY", no_server}}},
         {"a Wayland display with no runtime folder",
          {{"WAYLAND_DISPLAY", "x"}, {"XDG_RUNTIME_DIR", ""}}},
@@ -336,6 +350,8 @@ TEST_P(Hostile, ANamedDisplayThatDoesNotAnswerLeavesTheWindowInTheTerminal) {
         for (auto& [name, value] : settings.environment) {
             if (value == "the scratch folder") value = directory.path();
         }
+        std::optional<testing_support::SilentSocket> compositor;
+        if (c.silent_compositor) compositor.emplace(directory.path() + "/wayland-0");
         PtySession session(settings);
         ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
         EXPECT_EQ(session.screen().row_text(0).substr(0, 41), indent_of_ten + "verse ");
