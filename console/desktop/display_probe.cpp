@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "console/desktop/loaded_library.hpp"
@@ -112,10 +113,27 @@ std::string answering_drivers() {
     return kept;
 }
 
+// What names the displays and the drivers, never empty: the same names get the same answer.
+std::string display_names() {
+    std::string names;
+    for (const char* variable :
+         {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER"}) {
+        const char* const value = std::getenv(variable);
+        names += value != nullptr ? value : "";
+        names += '\0';
+    }
+    return names;
+}
+
 }  // namespace
 
 const std::string& drivers_that_answer() {
-    static const std::string drivers = answering_drivers();
+    static std::string asked_names;
+    static std::string drivers;
+    if (std::string names = display_names(); names != asked_names) {
+        drivers = answering_drivers();
+        asked_names = std::move(names);
+    }
     return drivers;
 }
 

@@ -19,7 +19,7 @@ inline constexpr std::chrono::milliseconds display_answer_bound{2000};
 // none is left. The list is read down only as far as needed: once a display has taken the
 // connection SDL goes no further, so the displays after it are not waited for. A display that
 // refuses at once (none named, no server) answers too: SDL finds that out as fast. The displays
-// are asked once per process.
+// are asked again only when the variables that name them change.
 const std::string& drivers_that_answer();
 
 }  // namespace console::desktop
