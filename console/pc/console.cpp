@@ -29,6 +29,7 @@ void PcConsole::clrscr() {
 }
 
 int PcConsole::getch() {
+    used();
     present();
     const int code = keys_.read_code();
     return code == end_of_input ? core::control::escape : code;
@@ -62,7 +63,15 @@ void PcConsole::present() {
     pacer_.shown();
 }
 
+void PcConsole::used() {
+    if (!first_use_) return;
+    const std::function<void()> first_use = std::move(first_use_);
+    first_use_ = nullptr;
+    first_use();
+}
+
 void PcConsole::changed() {
+    used();
     drawn_ = true;
     if (pacer_.changed()) present();
 }

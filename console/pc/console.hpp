@@ -4,9 +4,11 @@
 // costs one frame.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <streambuf>
 #include <string_view>
+#include <utility>
 
 #include "console/conio.hpp"
 #include "console/device.hpp"
@@ -42,8 +44,13 @@ public:
     // Shows the model now, if anything was ever drawn on it.
     void present();
 
+    // Called once, at the program's first output or key read: whatever it did before (loading
+    // its verse) is over.
+    void when_first_used(std::function<void()> first_use) { first_use_ = std::move(first_use); }
+
 private:
     void changed();
+    void used();
 
     model::Screen& screen_;
     KeySource& keys_;
@@ -51,6 +58,7 @@ private:
     FramePacer pacer_;
     model::Attribute normal_;
     bool drawn_ = false;
+    std::function<void()> first_use_;
 };
 
 // Standard output on the PC console: bytes go through the operating system's console device,

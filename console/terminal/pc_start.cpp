@@ -13,6 +13,7 @@
 #include "console/posix/fd_stream_buf.hpp"
 #include "console/terminal/display.hpp"
 #include "console/terminal/keys.hpp"
+#include "console/terminal/loading_interrupt.hpp"
 #include "console/terminal/pc_renderer.hpp"
 #include "console/terminal/session.hpp"
 #include "console/terminal/signal_wake.hpp"
@@ -27,6 +28,8 @@ struct PcTerminal {
     // What wakes the key source's wait, a terminal's or a pipe's.
     KeyWait* key_wait = nullptr;
     std::unique_ptr<TerminalSession> session;
+    // From the start until the program first shows something or reads a key.
+    std::optional<LoadingInterrupt> loading;
     std::unique_ptr<model::Screen> screen;
     std::unique_ptr<TerminalDisplay> display;
     std::unique_ptr<pc::PcConsole> console;
@@ -46,6 +49,7 @@ int find_display() {
 // The last frame goes out before the terminal's modes are put back. The error stream gets its
 // own buffer back, since ours is gone before the standard streams are flushed for the last time.
 void finish() {
+    running->loading.reset();
     std::cout.flush();
     running->console->present();
     running->session->restore();
@@ -96,6 +100,9 @@ void start_pc_terminal() {
     }
     terminal.session = std::make_unique<TerminalSession>(keyboard_is_terminal ? STDIN_FILENO : -1,
                                                          terminal.display_fd);
+    // Ctrl+C ends a program that is still loading, as it ends any other; at the prompt it is a
+    // key. Keys from a pipe leave the terminal's own Ctrl+C as it is.
+    if (keyboard_is_terminal) terminal.loading.emplace(*terminal.session);
     const auto [columns, rows] =
         terminal.display_fd >= 0 ? terminal_size(terminal.display_fd) : std::pair{80, 25};
     terminal.screen = std::make_unique<model::Screen>(columns, rows, model::light_grey_on_black);
@@ -110,6 +117,7 @@ void start_pc_terminal() {
         repaint_when_resumed(terminal);
         repaint_when_resized(terminal);
     }
+    terminal.console->when_first_used([] { running->loading.reset(); });
     pc::use_pc_console(*terminal.console);
     // An error stream on the screen's terminal reaches it through the console device, as every
     // other output does; one elsewhere gets the bytes as written.

@@ -121,8 +121,6 @@ protected:
     void expect_terminal_given_back(const PtySession& session, bool window_appeared = true) const;
 };
 
-// The cases that only the text-window programs have: Ctrl+C and keys while the verse loads.
-class HostileWindow : public Hostile {};
 // The cases that only the PC-screen programs have: the message wraps like screen output.
 class HostilePc : public Hostile {};
 
@@ -361,57 +359,83 @@ TEST_P(Hostile, ANamedDisplayThatDoesNotAnswerLeavesTheWindowInTheTerminal) {
     }
 }
 
-// Loading can take for ever (a verse file without an end, a pipe whose writer is silent) and
-// no window exists yet to take keys. Ctrl+C ends it there with the status it has in the window,
-// and the terminal is as the program found it: nothing of the window was ever shown.
-TEST_P(HostileWindow, CtrlCEndsAWindowProgramThatIsStillLoading) {
+// Loading can take for ever (a verse file without an end, a pipe whose writer is silent, the
+// keyboard itself named as the verse file) and nothing reads keys yet. Ctrl+C ends it there: a
+// window program with the status it has in the window, a PC program as the interrupt ends any
+// other. The terminal is as the program found it: nothing was ever shown. A hang-up ends any
+// load too: a window program as it ends when its window closes, a PC program by the signal.
+TEST_P(Hostile, CtrlCOrAHangUpEndsAProgramThatIsStillLoading) {
+    enum class Source { endless_file, silent_pipe, keyboard };
+    enum class Action { ctrl_c, interrupt_from_outside, hang_up };
     const struct {
         const char* label;
-        bool silent_pipe;   // else a verse file that never ends
-        bool from_outside;  // SIGINT sent with kill() in place of Ctrl+C typed
-        int status;
+        Source source;
+        Action action;
+        int window_status, pc_status;
     } cases[] = {
-        {"a verse file that never ends", false, false, 255},
-        {"a pipe whose writer sends nothing", true, false, 255},
-        {"SIGINT from outside keeps its meaning", true, true, 128 + SIGINT},
+        {"Ctrl+C, a verse file that never ends", Source::endless_file, Action::ctrl_c, 255, 0},
+        {"Ctrl+C, a pipe whose writer sends nothing", Source::silent_pipe, Action::ctrl_c, 255,
+         128 + SIGINT},
+        {"Ctrl+C, the keyboard as the verse file", Source::keyboard, Action::ctrl_c, 255,
+         128 + SIGINT},
+        {"SIGINT from outside keeps its meaning", Source::silent_pipe,
+         Action::interrupt_from_outside, 128 + SIGINT, 128 + SIGINT},
+        {"a hang-up, a verse file that never ends", Source::endless_file, Action::hang_up, 255, 0},
+        {"a hang-up, a pipe whose writer sends nothing", Source::silent_pipe, Action::hang_up, 255,
+         128 + SIGHUP},
     };
     for (const auto& c : cases) {
         // Zero bytes end the shared reader's lines, so that reader fills its store from an
         // endless run of them and shows its pages.
-        if (!c.silent_pipe && program().zero_byte_ends_line) continue;
+        if (c.source == Source::endless_file && program().zero_byte_ends_line) continue;
         SCOPED_TRACE(c.label);
         ScratchDirectory directory;
         const std::string verse = directory.path() + "/mirt.dta";
         int writer = -1;
-        if (c.silent_pipe) {
+        if (c.source == Source::silent_pipe) {
             writer = silent_pipe_at(verse);
             ASSERT_GE(writer, 0);
-        } else {
+        } else if (c.source == Source::endless_file) {
             ASSERT_EQ(::symlink("/dev/zero", verse.c_str()), 0);
         }
-        const PtyOptions settings = options(directory);
+        PtyOptions settings = options(directory);
+        if (c.source == Source::keyboard) settings.arguments = {"/dev/stdin"};
         PtySession session(settings);
-        const std::string loaded = c.silent_pipe ? verse : "/dev/zero";
-        ASSERT_TRUE(testing_support::poll_until(
-            [&] { return has_open(session.pid(), settings.program, loaded); }));
-        if (c.from_outside) {
-            session.signal(SIGINT);
-        } else {
-            session.send("\x03");
+        const std::string loaded = c.source == Source::silent_pipe    ? verse
+                                   : c.source == Source::endless_file ? "/dev/zero"
+                                                                      : session.terminal_path();
+        // Loading, with Ctrl+C the terminal's one signal key.
+        ASSERT_TRUE(session.wait_for_condition([&] {
+            const tcflag_t modes = session.terminal_modes().c_lflag;
+            return has_open(session.pid(), settings.program, loaded) && (modes & ISIG) != 0 &&
+                   (modes & ICANON) == 0;
+        }));
+        switch (c.action) {
+            case Action::ctrl_c:
+                session.send("\x03");
+                break;
+            case Action::interrupt_from_outside:
+                session.signal(SIGINT);
+                break;
+            case Action::hang_up:
+                session.hang_up();
+                break;
         }
-        EXPECT_EQ(session.wait_exit(), c.status);
-        expect_terminal_given_back(session, false);
-        for (int row = 0; row < session.screen().rows(); ++row) {
-            EXPECT_EQ(session.screen().row_text(row), "") << "row " << row << ": no window";
+        EXPECT_EQ(session.wait_exit(), program().window ? c.window_status : c.pc_status);
+        if (c.action != Action::hang_up) {
+            expect_terminal_given_back(session, false);
+            for (int row = 0; row < session.screen().rows(); ++row) {
+                EXPECT_EQ(session.screen().row_text(row), "") << "row " << row << ": nothing shown";
+            }
         }
         if (writer >= 0) ::close(writer);
     }
 }
 
 // While the program loads, only Ctrl+C is taken from the keyboard: the other keys typed then
-// wait for the window and answer its prompts in order, Ctrl+Z and Ctrl+Backslash among them, as
-// the keys they are in the window.
-TEST_P(HostileWindow, KeysTypedWhileAWindowProgramLoadsWaitForItsPrompts) {
+// wait for the first page and answer its prompts in order, Ctrl+Z and Ctrl+Backslash among
+// them, as the keys they are at a prompt.
+TEST_P(Hostile, KeysTypedWhileAProgramLoadsWaitForItsPrompts) {
     ScratchDirectory directory;
     const std::string verse = directory.path() + "/mirt.dta";
     const int writer = silent_pipe_at(verse);
@@ -857,10 +881,10 @@ TEST_P(Hostile, InAShellItStopsWithTheTerminalGivenBackAndComesBackWithFg) {
     EXPECT_TRUE(session.wait_for_condition([&] { return children_of(session.pid()).empty(); }));
 }
 
-// Stopped from the shell while it loads and brought back with fg, a window program takes the
-// terminal again as loading has it: Ctrl+C still ends it with the status it has in the window,
-// and the shell finds its terminal as it was.
-TEST_P(HostileWindow, StoppedAndBroughtBackWhileLoadingCtrlCStillEndsIt) {
+// Stopped from the shell while it loads and brought back with fg, a program takes the terminal
+// again as loading has it: Ctrl+C still ends it, a window program with the status it has in the
+// window, and the shell finds its terminal as it was.
+TEST_P(Hostile, StoppedAndBroughtBackWhileLoadingCtrlCStillEndsIt) {
     ScratchDirectory directory;
     const std::string verse = directory.path() + "/mirt.dta";
     const int writer = silent_pipe_at(verse);
@@ -893,7 +917,8 @@ TEST_P(HostileWindow, StoppedAndBroughtBackWhileLoadingCtrlCStillEndsIt) {
         << "Ctrl+C ends the loading program";
     session.send("echo status=$?; stty -g > after; echo fin''ished\r");
     ASSERT_TRUE(session.wait_for_text("finished")) << session.screen().dump();
-    EXPECT_TRUE(session.wait_for_text("status=255")) << session.screen().dump();
+    const std::string status = program().window ? "status=255" : "status=130";
+    EXPECT_TRUE(session.wait_for_text(status)) << session.screen().dump();
     EXPECT_EQ(contents_of(directory.path() + "/after"), contents_of(directory.path() + "/before"))
         << "the shell's terminal modes";
     EXPECT_EQ(session.screen().title(), "") << "no window was shown";
@@ -1024,8 +1049,6 @@ std::vector<Program> programs_where(bool window) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, Hostile, testing::ValuesIn(programs), program_name);
-INSTANTIATE_TEST_SUITE_P(Programs, HostileWindow, testing::ValuesIn(programs_where(true)),
-                         program_name);
 INSTANTIATE_TEST_SUITE_P(Programs, HostilePc, testing::ValuesIn(programs_where(false)),
                          program_name);
 
