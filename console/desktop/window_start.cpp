@@ -85,6 +85,7 @@ void finish(int status, void*) {
 window::WindowConsole& start_text_window(model::WindowKind kind, std::size_t output_capacity,
                                          LineEnds output_line_ends) {
     assert(!run && "one text window per process");
+    posix::keep_standard_streams();
     window::TextWindowRun& started = run.emplace(kind, posix::program_file_path());
     started.device = open_device(started.window);
     window::WindowConsole& window_console = started.bind(output_capacity, output_line_ends);

@@ -7,6 +7,11 @@
 
 namespace console::posix {
 
+// Opens /dev/null on each of standard input, output and error that the caller left closed, so
+// that no file the program opens later takes its number: a closed input then reads as an input
+// at its end, a closed output takes what is written and drops it.
+void keep_standard_streams();
+
 // Writes all the bytes, retrying after interruptions and waiting while a descriptor in
 // non-blocking mode has no room. Returns 0, or the error number of the write that failed; the
 // rest of the bytes are then lost. Safe inside a signal handler.

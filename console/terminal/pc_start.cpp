@@ -11,6 +11,7 @@
 #include "console/pc/console.hpp"
 #include "console/pc/stream.hpp"
 #include "console/posix/fd_stream_buf.hpp"
+#include "console/posix/io.hpp"
 #include "console/terminal/display.hpp"
 #include "console/terminal/keys.hpp"
 #include "console/terminal/loading_interrupt.hpp"
@@ -89,6 +90,7 @@ constexpr std::size_t file_buffer_size = 4096;
 }  // namespace
 
 void start_pc_terminal() {
+    posix::keep_standard_streams();
     static PcTerminal terminal;
     running = &terminal;
     const bool keyboard_is_terminal = ::isatty(STDIN_FILENO) != 0;

@@ -1,0 +1,103 @@
+// What a caller may hand each built program in place of the usual streams on its terminal: a
+// standard input it closed, a standard output it opened for reading only, a terminal that is not
+// the program's controlling terminal and goes away. Each run ends as the program says, never by
+// hanging, and a terminal that cannot carry the run is an error, never a success.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <termios.h>
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tests/portable/verse_samples.hpp"
+#include "tests/support/pty_session.hpp"
+#include "tests/support/scratch_directory.hpp"
+#include "tests/support/terminal_bytes.hpp"
+
+namespace {
+
+using testing_support::PtyOptions;
+using testing_support::PtySession;
+using testing_support::ScratchDirectory;
+using testing_support::TerminalScreen;
+
+struct Program {
+    const char* name;
+    bool window;
+};
+
+const Program programs[] = {
+    {"mirtcolor", false}, {"mirtc", false}, {"mirtcwin", true}, {"winmirt", true}};
+
+void PrintTo(const Program& program, std::ostream* out) {
+    *out << program.name;
+}
+
+bool shows_prompt(const TerminalScreen& screen) {
+    return screen.row_text(screen.cursor_row()) == "more?" && screen.cursor_column() == 5;
+}
+
+bool is_inactive(const TerminalScreen& screen) {
+    return screen.title().starts_with("(Inactive ");
+}
+
+class StandardStreams : public testing::TestWithParam<Program> {
+protected:
+    StandardStreams() { directory_.write("mirt.dta", testing_support::numbered_verse(98, "\r\n")); }
+
+    const Program& program() const { return GetParam(); }
+
+    // The program started by a shell on the terminal, with the redirections given, which the
+    // shell makes before the program runs.
+    PtyOptions started_with(const std::string& redirections) const {
+        PtyOptions options;
+        options.program = "/bin/sh";
+        options.arguments = {"-c", "exec \"$0\" " + redirections,
+                             testing_support::build_path(program().name)};
+        options.working_directory = directory_.path();
+        return options;
+    }
+
+    ScratchDirectory directory_;
+};
+
+// A closed standard stream is /dev/null to the program, and the program's own descriptors never
+// take its number. Closed, standard input is an input at its end: a PC program shows its first
+// page and ends as after Escape; a window program, whose keys then come from the controlling
+// terminal, runs as ever. Closed, standard output or error takes what is written and drops it,
+// and the screen is the controlling terminal.
+TEST_P(StandardStreams, AClosedStandardStreamIsNullAndTheRunEndsAsEver) {
+    const struct {
+        const char* redirection;
+        bool pc_ends_alone;
+    } cases[] = {{"<&-", true}, {">&-", false}, {"2>&-", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.redirection);
+        PtySession session(started_with(c.redirection));
+        // Keys read from the controlling terminal go through /dev/tty, where no wait for them
+        // can be seen: the prompt on the screen says that one is awaited.
+        if (program().window) {
+            ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
+            session.send("\033");
+        } else if (!c.pc_ends_alone) {
+            ASSERT_TRUE(session.wait_key_awaited()) << session.screen().dump();
+            session.send("\033");
+        }
+        if (program().window) {
+            ASSERT_TRUE(session.wait_until(is_inactive)) << session.screen().title();
+            session.send(testing_support::alt_f4);
+        }
+        EXPECT_EQ(session.wait_exit(), 0) << session.screen().dump();
+        EXPECT_TRUE(testing_support::modes_given_back(session));
+    }
+}
+
+std::string program_name(const testing::TestParamInfo<Program>& row) {
+    return row.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, StandardStreams, testing::ValuesIn(programs), program_name);
+
+}  // namespace
