@@ -62,6 +62,7 @@ std::unique_ptr<WindowDevice> open_device(model::TextWindow& window) {
                   << "no display and no terminal for the text window" << std::endl;
         std::exit(1);
     }
+    terminal::exit_unless_writable(terminal->second);
     auto device = std::make_unique<terminal::TerminalWindowDevice>(
         terminal->first, terminal->second, terminal::TerminalProfile::from_environment());
     terminal_device = device.get();

@@ -2,7 +2,10 @@
 
 #include <sys/ioctl.h>
 
+#include <cerrno>
+#include <csignal>
 #include <optional>
+#include <string>
 
 #include "console/posix/io.hpp"
 
@@ -22,14 +25,18 @@ std::optional<std::pair<int, int>> window_size(int fd) {
 
 // The size is asked every frame, so a resized terminal shows the model again from its corner.
 void TerminalDisplay::show(const model::Screen& screen) {
+    // A terminal that is gone takes nothing more: its hang-up, which a terminal that is not the
+    // controlling one never signals, ends the process.
+    if (hung_up_) return;
     const auto [columns, rows] =
         window_size(fd_).value_or(std::pair<int, int>{screen.width(), screen.height()});
     if (session_ != nullptr && session_->take_resumed()) renderer_.invalidate();
-    if (screen.clears() == 0) {
-        posix::write_all(fd_, inline_renderer_.frame(screen, columns));
-        return;
+    const std::string frame = screen.clears() == 0 ? inline_renderer_.frame(screen, columns)
+                                                   : renderer_.frame(screen, columns, rows);
+    if (posix::write_all(fd_, frame) == EIO) {
+        hung_up_ = true;
+        ::raise(SIGHUP);
     }
-    posix::write_all(fd_, renderer_.frame(screen, columns, rows));
 }
 
 std::optional<std::pair<int, int>> TerminalDisplay::size() const {

@@ -22,8 +22,8 @@ public:
 
     // Sends one frame in one write: before the model's first clear only the text written on it,
     // from where the shell left the cursor; then the whole screen from the terminal's corner,
-    // all of it again when the terminal was taken again after a stop. Output to a terminal reports
-    // no errors: after a hang-up the frames go nowhere.
+    // all of it again when the terminal was taken again after a stop. A terminal found hung up
+    // gets no more frames, and the process gets its hang-up signal.
     void show(const model::Screen& screen) override;
     std::optional<std::pair<int, int>> size() const override;
     // What the terminal shows is unknown now: the next frame paints it all.
@@ -34,6 +34,7 @@ private:
     InlineRenderer inline_renderer_;
     PcRenderer renderer_;
     TerminalSession* session_;
+    bool hung_up_ = false;
 };
 
 // The terminal's columns and rows; 80 by 25 when it cannot tell.

@@ -7,6 +7,8 @@
 #include <span>
 #include <vector>
 
+#include "console/terminal/session.hpp"
+
 namespace console::terminal {
 
 namespace {
@@ -84,7 +86,7 @@ void TerminalKeyReader::end_input() {
 int TerminalKeys::read_code() {
     while (next_code_ == codes_.count) {
         const std::optional<KeyEvent> event = reader_.next_event();
-        if (!event) return end_of_input;
+        if (!event) end_as_hung_up();
         // A key the PC has no code for gives no codes and is passed over.
         codes_ = pc::pc_key_codes(*event);
         next_code_ = 0;

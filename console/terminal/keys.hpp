@@ -42,7 +42,10 @@ private:
     KeyWait wait_;
 };
 
-// The terminal's key presses as the PC key codes a program reads.
+// The terminal's key presses as the PC key codes a program reads. A terminal in raw mode has
+// no end of input of its own: once its input ends it is gone, and the process ends as its
+// hang-up ends it (end_as_hung_up), also where the terminal is not its controlling one and
+// sends no signal.
 class TerminalKeys final : public KeySource {
 public:
     explicit TerminalKeys(int fd) : reader_(fd) {}

@@ -95,6 +95,7 @@ void start_pc_terminal() {
     running = &terminal;
     const bool keyboard_is_terminal = ::isatty(STDIN_FILENO) != 0;
     terminal.display_fd = find_display();
+    if (terminal.display_fd >= 0) exit_unless_writable(terminal.display_fd);
     if (keyboard_is_terminal) {
         read_keys_with<TerminalKeys>(terminal);
     } else {

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstddef>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "console/posix/io.hpp"
@@ -305,6 +307,21 @@ bool TerminalSession::take_resumed() {
 
 int open_controlling_terminal() {
     return ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+}
+
+void end_as_hung_up() {
+    ::raise(SIGHUP);
+    std::exit(128 + SIGHUP);
+}
+
+// A write of nothing checks the descriptor's mode and sends nothing.
+void exit_unless_writable(int fd) {
+    if (::write(fd, "", 0) == 0) return;
+    const std::string name = posix::program_name();
+    posix::write_all(STDERR_FILENO, (name.empty() ? "" : name + ": ") +
+                                        "cannot write to the terminal: " + std::strerror(errno) +
+                                        "\n");
+    std::exit(1);
 }
 
 }  // namespace console::terminal

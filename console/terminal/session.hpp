@@ -54,4 +54,13 @@ private:
 // The process's controlling terminal opened for reading and writing, or -1 when there is none.
 int open_controlling_terminal();
 
+// Ends the process as a hang-up of its terminal does, for a terminal found gone without the
+// signal (one that is not the process's controlling terminal): by SIGHUP, whose handler gives
+// the terminal back, or with status 128 + SIGHUP where the process ignores that signal.
+[[noreturn]] void end_as_hung_up();
+
+// Ends the process with status 1 and a message when the terminal on fd cannot be written (a
+// terminal opened for reading only); nothing is sent to it.
+void exit_unless_writable(int fd);
+
 }  // namespace console::terminal

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "tests/portable/verse_samples.hpp"
+#include "tests/support/poll_until.hpp"
+#include "tests/support/process_state.hpp"
 #include "tests/support/pty_session.hpp"
 #include "tests/support/scratch_directory.hpp"
 #include "tests/support/terminal_bytes.hpp"
@@ -92,6 +94,37 @@ TEST_P(StandardStreams, AClosedStandardStreamIsNullAndTheRunEndsAsEver) {
         EXPECT_EQ(session.wait_exit(), 0) << session.screen().dump();
         EXPECT_TRUE(testing_support::modes_given_back(session));
     }
+}
+
+// Opened for reading only, a terminal on standard output cannot show the run: the program says
+// so and ends with 1, having sent the terminal nothing and left its modes alone.
+TEST_P(StandardStreams, AReadOnlyTerminalOnStandardOutputIsReportedAndEndsWithStatus1) {
+    PtySession session(started_with("1</dev/tty"));
+    EXPECT_EQ(session.wait_exit(), 1) << session.screen().dump();
+    EXPECT_EQ(session.screen().row_text(0),
+              std::string(program().name) + ": cannot write to the terminal: Bad file descriptor");
+    EXPECT_EQ(session.screen().row_text(1), "");
+    EXPECT_TRUE(testing_support::modes_given_back(session));
+}
+
+// A terminal that is not the program's controlling terminal sends no hang-up signal when it
+// goes; that it is gone is a hang-up all the same: a PC program ends by the signal, a window
+// program as its closed window ends it. The program runs in a session of its own, which a shell
+// there reports the status of.
+TEST_P(StandardStreams, ATerminalThatGoesWithoutAHangUpSignalEndsTheRunAsAHangUp) {
+    PtyOptions options = started_with("");
+    options.program = "/usr/bin/setsid";
+    options.arguments = {"-w", "/bin/sh", "-c", "\"$0\"; echo $? > status",
+                         testing_support::build_path(program().name)};
+    PtySession session(options);
+    ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
+    session.hang_up();
+    std::string status;
+    EXPECT_TRUE(testing_support::poll_until([&] {
+        status = testing_support::contents_of(directory_.path() + "/status");
+        return !status.empty();
+    }));
+    EXPECT_EQ(status, program().window ? "255\n" : "129\n");
 }
 
 std::string program_name(const testing::TestParamInfo<Program>& row) {

@@ -2,9 +2,11 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string_view>
 #include <vector>
 
@@ -102,21 +104,23 @@ TEST(TerminalKeys, KeysWithoutPcCodeArePassedOver) {
     EXPECT_EQ(keys.read_code(), 'b');
 }
 
-TEST(TerminalKeys, HangUpEndsTheInputForGood) {
+// Reads the keys typed on a terminal that then goes away, and one more.
+void read_past_the_end(bool ignore_hang_up) {
+    if (ignore_hang_up) ::signal(SIGHUP, SIG_IGN);
     Connection terminal = Connection::pseudo_terminal();
     TerminalKeys keys(terminal.program());
-    terminal.type("q");
-    EXPECT_EQ(keys.read_code(), 'q');
+    terminal.type("q\x1b");
     terminal.close_keyboard();
-    EXPECT_EQ(read_codes(keys, 3), (std::vector<int>{end_of_input, end_of_input, end_of_input}));
+    if (keys.read_code() == 'q' && keys.read_code() == 27) keys.read_code();
+    std::exit(0);
 }
 
-TEST(TerminalKeys, EndOfFileEndsTheInputAfterAPendingEscape) {
-    Connection pipe = Connection::pipe();
-    TerminalKeys keys(pipe.program());
-    pipe.type("z\x1b");
-    pipe.close_keyboard();
-    EXPECT_EQ(read_codes(keys, 4), (std::vector<int>{'z', 27, end_of_input, end_of_input}));
+// A terminal whose input ends is gone: the keys typed before still count, then the process ends
+// as the terminal's hang-up ends it, also where no hang-up signal comes, as from a terminal that
+// is not the controlling one; where the signal is ignored, with its status all the same.
+TEST(TerminalKeysDeathTest, ATerminalWhoseInputEndsEndsTheProcessAsItsHangUpDoes) {
+    EXPECT_EXIT(read_past_the_end(false), testing::KilledBySignal(SIGHUP), "");
+    EXPECT_EXIT(read_past_the_end(true), testing::ExitedWithCode(128 + SIGHUP), "");
 }
 
 TEST(TerminalKeyReader, GivesKeyEvents) {
