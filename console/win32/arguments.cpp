@@ -1,7 +1,9 @@
 #include "console/win32/arguments.hpp"
 
-#include <shellapi.h>
+// shellapi.h needs the declarations of windows.h before it.
 #include <windows.h>
+
+#include <shellapi.h>
 
 #include "console/arguments.hpp"
 #include "console/win32/wide_text.hpp"
