@@ -98,7 +98,7 @@ TEST(Mirtcolor, ShowsColouredPagesUntilEscapeAndEndsOnACleanScreen) {
             ASSERT_TRUE(session.wait_until([&](const TerminalScreen& screen) {
                 return session.output().size() > before && shows_prompt(screen);
             }));
-            session.settle();
+            ASSERT_TRUE(session.wait_key_awaited()) << session.screen().dump();
             pages.insert(expect_page(session.screen()));
         }
         EXPECT_EQ(pages.size(), 6u) << "every key drew a new page";
@@ -154,13 +154,11 @@ TEST(Mirtcolor, AVerseFileThatCannotBeOpenedIsReportedWhereTheCursorStands) {
         ScratchDirectory directory;
         c.make(directory);
         PtySession session(options_in(directory));
-        ASSERT_TRUE(session.wait_for_text("Could not open mirt.dta")) << session.screen().dump();
-        session.settle();
+        ASSERT_TRUE(session.wait_key_awaited()) << "one key is awaited";
         EXPECT_EQ(session.screen().row_text(0), "Could not open mirt.dta");
         EXPECT_EQ(session.screen().cursor_row(), 1);
         EXPECT_EQ(session.screen().cursor_column(), 0);
         EXPECT_EQ(session.screen().row_text(1), "") << "no page is shown";
-        ASSERT_TRUE(session.wait_key_awaited()) << "one key is awaited";
         ASSERT_FALSE(session.wait_exit(std::chrono::milliseconds(0)).has_value());
         session.send("q");
         EXPECT_EQ(session.wait_exit(), 1);

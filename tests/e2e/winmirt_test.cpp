@@ -57,7 +57,7 @@ TEST(Winmirt, ShowsPagesOf24RowsAndEndsInAnEmptyInactiveWindow) {
     EXPECT_EQ(session.screen().title(), program_path());
     for (int page = 0; page < 3; ++page) {
         SCOPED_TRACE(testing::Message() << "page " << page);
-        session.settle();
+        ASSERT_TRUE(session.wait_key_awaited()) << session.screen().dump();
         for (int row = 0; row < 24; ++row) {
             const std::string text = session.screen().row_text(row);
             EXPECT_EQ(text.substr(0, 42), std::string(35, ' ') + "verse 1")
@@ -133,7 +133,7 @@ TEST(Winmirt, StoredLinesGoToTheWindowAsTheyAre) {
         directory.write("mirt.dta", c.verse);
         PtySession session(options_in(directory));
         ASSERT_TRUE(session.wait_for_text("more?")) << session.screen().dump();
-        session.settle();
+        ASSERT_TRUE(session.wait_key_awaited()) << session.screen().dump();
         EXPECT_EQ(session.screen().row_text(0), c.row) << session.screen().dump();
         EXPECT_EQ(session.screen().row_text(10), c.row);
         session.send("\x1b");
