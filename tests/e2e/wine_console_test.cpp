@@ -2,6 +2,7 @@
 // with wine on a pseudo-terminal, where Wine's console host shows the Windows console with its
 // own escape sequences and turns the typed keys into console input events.
 #include <gtest/gtest.h>
+#include <termios.h>
 
 #include <chrono>
 #include <filesystem>
@@ -71,6 +72,17 @@ bool shows_whole_page(const TerminalScreen& screen) {
         if (screen.row_text(row).empty()) return false;
     }
     return shows_prompt(screen);
+}
+
+// Whether Wine's console host reads the terminal's keys raw, as it does once the program asks
+// for its first key; a key typed before then would be taken as a line and echoed.
+bool keys_read_raw(const PtySession& session) {
+    return (session.terminal_modes().c_lflag & (ICANON | ECHO)) == 0;
+}
+
+// Waits until the program's first key can be typed.
+bool first_key_awaited(PtySession& session) {
+    return session.wait_for_condition([&] { return keys_read_raw(session); }, wait);
 }
 
 // Waits for the page a key brings: drawn whole, and other rows than before the key. More output
@@ -159,6 +171,7 @@ TEST(WineMirtcolor, ColouredPagesAnswerEveryKeyUntilEscape) {
     directory.write("mirt.dta", numbered_verse(98, "\r\n"));
     PtySession session(wine_run(directory, "mirtcolor"));
     ASSERT_TRUE(session.wait_until(shows_whole_page, start_wait)) << session.screen().dump();
+    ASSERT_TRUE(first_key_awaited(session));
     std::set<std::string> pages{expect_page_text(session.screen())};
     expect_page_colours(session.screen());
     for (const TypedKey& key : keys_that_page_on) {
@@ -206,6 +219,7 @@ TEST(WineMirtc, EveryKeyTypedOnTheConsoleShowsExactlyOnePage) {
             timeout);
     };
     ASSERT_TRUE(pages_reach(24, 0, start_wait)) << "the first page";
+    ASSERT_TRUE(first_key_awaited(session));
     std::size_t typed = 0;
     for (const TypedKey& key : keys_that_page_on) {
         SCOPED_TRACE(key.label);
@@ -273,6 +287,7 @@ TEST(WineMirtc, PagesFillTheConsoleInItsOwnColours) {
     directory.write("mirt.dta", numbered_verse(98, "\r\n"));
     PtySession session(wine_run(directory, "mirtc"));
     ASSERT_TRUE(session.wait_until(shows_whole_page, start_wait)) << session.screen().dump();
+    ASSERT_TRUE(first_key_awaited(session));
     for (const char* key : {"\x1b[B", "\x03"}) {
         expect_page_text(session.screen());
         EXPECT_EQ(session.screen().cell(36, 3).foreground, TerminalScreen::pc_colour(7));
@@ -307,7 +322,7 @@ TEST(WineConsolePrograms, AMissingVerseFileIsReportedAndOneKeyEndsWithStatus1) {
         PtySession session(wine_run(directory, program));
         ASSERT_TRUE(session.wait_for_text("Could not open mirt.dta", start_wait))
             << session.screen().dump();
-        session.settle();
+        ASSERT_TRUE(first_key_awaited(session));
         EXPECT_EQ(session.screen().row_text(0), "Could not open mirt.dta");
         EXPECT_EQ(session.screen().row_text(1), "") << "no page is shown";
         session.send("q");
@@ -336,6 +351,7 @@ TEST(WineConsolePrograms, TheOpenFailureMessageWrapsOnANarrowTerminal) {
             },
             start_wait))
             << session.screen().dump();
+        ASSERT_TRUE(first_key_awaited(session));
         session.send("q");
         EXPECT_EQ(session.wait_exit(wait), 1);
     }
