@@ -303,18 +303,6 @@ bool PtySession::wait_output_end(std::chrono::milliseconds timeout) {
     return poll_until([&] { return output_ended_; }, timeout, timeout, pump_output());
 }
 
-void PtySession::settle(std::chrono::milliseconds quiet, std::chrono::milliseconds limit) {
-    const auto deadline = Clock::now() + limit;
-    auto quiet_until = Clock::now() + quiet;
-    while (!output_ended_) {
-        const auto stop = std::min(quiet_until, deadline);
-        if (Clock::now() >= stop) return;
-        if (pump(std::chrono::milliseconds(milliseconds_until(stop)))) {
-            quiet_until = Clock::now() + quiet;
-        }
-    }
-}
-
 void PtySession::resize(int columns, int rows) {
     if (master_ < 0) throw std::logic_error("resize of a terminal that was hung up");
     // Output sent before the resize was meant for the old size.

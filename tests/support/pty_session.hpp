@@ -89,10 +89,6 @@ public:
     // Decodes output until no process holds the terminal any more, the program and whatever it
     // started: then all they sent is on the screen. False on timeout.
     bool wait_output_end(std::chrono::milliseconds timeout = default_wait);
-    // Decodes output until none has come for `quiet`, or at most for `limit`: for a test that
-    // shows that nothing happens, and then types a key whose effect shows that it was awaited.
-    void settle(std::chrono::milliseconds quiet = std::chrono::milliseconds(150),
-                std::chrono::milliseconds limit = default_wait);
 
     const TerminalScreen& screen() const { return screen_; }
     // Every byte the program sent to the terminal so far.

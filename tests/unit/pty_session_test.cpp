@@ -249,18 +249,21 @@ TEST(PtySession, StartsWithTheGivenSizeAndDeliversResizes) {
     EXPECT_TRUE(session.wait_for_text("30 100")) << session.screen().dump();
 }
 
+// A program may end while something it started still writes to the terminal; that one outlives
+// the hang-up its session's end sends.
+TEST(PtySession, TheOutputEndsWhenNoProcessHoldsTheTerminal) {
+    PtySession session(shell("trap '' HUP; (sleep 0.2; printf late) & printf early"));
+    ASSERT_EQ(session.wait_exit(), 0);
+    ASSERT_TRUE(session.wait_output_end());
+    EXPECT_EQ(session.screen().row_text(0), "earlylate");
+}
+
 TEST(PtySession, AnswersTheProgramsTerminalQueries) {
     PtySession session(
         shell("stty raw -echo; printf '\\033[3;7H\\033[6n'; reply=$(head -c 6); "
               "printf '\\033[1;1Hgot %s' \"${reply#?}\""));
     ASSERT_EQ(session.wait_exit(), 0);
     EXPECT_EQ(session.screen().row_text(0), "got [3;7R");
-}
-
-TEST(PtySession, SettleWaitsForOutputToPause) {
-    PtySession session(shell("printf first; sleep 0.02; printf ' second'; read line"));
-    session.settle(std::chrono::milliseconds(400));
-    EXPECT_EQ(session.screen().row_text(0), "first second");
 }
 
 }  // namespace
