@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/charset/cp437.hpp"
+#include "console/model/attribute.hpp"
 #include "console/pc/stream.hpp"
 #include "console/start.hpp"
 #include "core/draw.hpp"
