@@ -1,10 +1,8 @@
 #include "console/win32/arguments.hpp"
 
-// shellapi.h needs the declarations of windows.h before it, an order the formatter would sort.
-// clang-format off
 #include <windows.h>
+// shellapi.h uses the types windows.h declares, so it comes second.
 #include <shellapi.h>
-// clang-format on
 
 #include "console/arguments.hpp"
 #include "console/win32/wide_text.hpp"

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/winmirt_generator.hpp"
+#include "core/eighty_column_generator.hpp"
 #include "tests/portable/verse_samples.hpp"
 #include "tests/support/pty_session.hpp"
 #include "tests/support/scratch_directory.hpp"
