@@ -193,8 +193,9 @@ TEST(Mirtcolor, APairOfOneColourIsDrawnAgain) {
             EXPECT_EQ(pc_colour_of(screen.cell(35, 0).foreground), page.foreground);
             // The first of the 25 lines has scrolled away.
             for (int row = 0; row < 24; ++row) {
-                EXPECT_EQ(screen.row_text(row), std::string(35, ' ') + "verse " +
-                                                    std::to_string(1000 + page.lines[row + 1]))
+                const int line = page.lines[static_cast<std::size_t>(row) + 1];
+                EXPECT_EQ(screen.row_text(row),
+                          std::string(35, ' ') + "verse " + std::to_string(1000 + line))
                     << "row " << row;
             }
             ASSERT_TRUE(session.send_and_wait_key_awaited("x"));
