@@ -243,13 +243,11 @@ int PtySession::unread_keys() const {
 
 bool PtySession::wait_until(const std::function<bool(const TerminalScreen&)>& done,
                             std::chrono::milliseconds timeout) {
-    const auto deadline = Clock::now() + timeout;
-    while (!done(screen_)) {
-        // Once the output has ended the screen can no longer change.
-        if (output_ended_ || Clock::now() >= deadline) return false;
-        pump(std::chrono::milliseconds(milliseconds_until(deadline)));
-    }
-    return true;
+    // Output wakes the pump, so the screen is looked at again whenever it may have changed;
+    // once the output has ended it can no longer change.
+    return poll_until([&] { return done(screen_) || output_ended_; }, timeout, timeout,
+                      pump_output()) &&
+           done(screen_);
 }
 
 bool PtySession::wait_for_condition(const std::function<bool()>& done,
