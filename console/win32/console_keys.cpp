@@ -1,5 +1,7 @@
 #include "console/win32/console_keys.hpp"
 
+#include <atomic>
+
 namespace console::win32 {
 
 namespace {
@@ -9,11 +11,19 @@ constexpr DWORD cooked_input = ENABLE_PROCESSED_INPUT | ENABLE_LINE_INPUT | ENAB
                                ENABLE_VIRTUAL_TERMINAL_INPUT;
 
 HANDLE interrupted_input = INVALID_HANDLE_VALUE;
+// The input mode to put back when a Ctrl+C ends the process while it loads.
+DWORD interrupted_mode = 0;
+std::atomic<bool> loading{true};
 
-// Runs on a thread of its own, made by the console for the signal. Writing the key into the
-// input wakes the read that waits for it, in the order the keys came.
+// Runs on a thread of its own, made by the console for the signal. While the program loads, it
+// ends the process with the status the system gives a program that Ctrl+C ends. Then, writing
+// the key into the input wakes the read that waits for it, in the order the keys came.
 BOOL WINAPI deliver_ctrl_c(DWORD signal) {
     if (signal != CTRL_C_EVENT) return FALSE;
+    if (loading) {
+        ::SetConsoleMode(interrupted_input, interrupted_mode);
+        ::ExitProcess(STATUS_CONTROL_C_EXIT);
+    }
     INPUT_RECORD record{};
     record.EventType = KEY_EVENT;
     record.Event.KeyEvent.bKeyDown = TRUE;
@@ -30,10 +40,19 @@ BOOL WINAPI deliver_ctrl_c(DWORD signal) {
 
 ConsoleKeys::ConsoleKeys(HANDLE input) : input_(input) {
     if (::GetConsoleMode(input_, &original_mode_)) {
-        mode_changed_ = ::SetConsoleMode(input_, original_mode_ & ~cooked_input) != 0;
+        // Processed input makes Ctrl+C the console's signal.
+        mode_changed_ = ::SetConsoleMode(
+                            input_, (original_mode_ & ~cooked_input) | ENABLE_PROCESSED_INPUT) != 0;
     }
     interrupted_input = input_;
+    interrupted_mode = original_mode_;
+    loading = true;
     ::SetConsoleCtrlHandler(deliver_ctrl_c, TRUE);
+}
+
+void ConsoleKeys::end_loading() {
+    loading = false;
+    if (mode_changed_) ::SetConsoleMode(input_, original_mode_ & ~cooked_input);
 }
 
 ConsoleKeys::~ConsoleKeys() {

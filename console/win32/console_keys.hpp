@@ -9,9 +9,12 @@
 
 namespace console::win32 {
 
-// Reads the console's key events with line editing, echo and the console's own Ctrl+C handling
-// off, from construction to destruction, so keys typed before the first read are kept. A Ctrl+C
-// that the console still reports as a signal is put back into the input as the key Ctrl+C.
+// Reads the console's key events with line editing and echo off, from construction to
+// destruction, so keys typed before the first read are kept. Until the program has loaded, which
+// can take for ever (a pipe whose writer is silent), Ctrl+C is the console's signal and ends the
+// process as it ends any other (STATUS_CONTROL_C_EXIT), with the input mode put back; from then on
+// the console's own Ctrl+C handling is off, and a Ctrl+C that the console still reports as a signal
+// is put back into the input as the key Ctrl+C.
 class ConsoleKeys final : public KeySource {
 public:
     explicit ConsoleKeys(HANDLE input);
@@ -19,6 +22,8 @@ public:
     ConsoleKeys& operator=(const ConsoleKeys&) = delete;
     ~ConsoleKeys() override;
     int read_code() override;
+    // The program has loaded: Ctrl+C is a key from now on.
+    void end_loading();
     // Puts the console's input mode back as it was.
     void restore();
 

@@ -71,6 +71,9 @@ pc::PcRun& make_run(std::unique_ptr<KeySource> keys) {
 
 void start_pc_console(PcOutput pages) {
     pc::PcRun& run = make_run(read_keys());
+    if (running.console_keys != nullptr) {
+        run.console().when_first_used([] { running.console_keys->end_loading(); });
+    }
     run.bind_error_stream(std::make_unique<HandleStreamBuf>(::GetStdHandle(STD_ERROR_HANDLE), 0));
     if (pages == PcOutput::standard_output) {
         const HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);

@@ -3,6 +3,7 @@
 // own escape sequences and turns the typed keys into console input events.
 #include <gtest/gtest.h>
 #include <termios.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -12,6 +13,7 @@
 
 #include "tests/portable/verse_samples.hpp"
 #include "tests/support/batch_pages.hpp"
+#include "tests/support/process_state.hpp"
 #include "tests/support/pty_session.hpp"
 #include "tests/support/scratch_directory.hpp"
 
@@ -333,6 +335,25 @@ TEST(WineConsolePrograms, AMissingVerseFileIsReportedAndOneKeyEndsWithStatus1) {
 
 // The message goes onto the console from where the shell left the cursor and wraps at the
 // edge of a narrow terminal, which Wine's console host takes as the console's size.
+// Loading can take for ever (here a pipe whose writer is silent) and nothing reads keys yet:
+// Ctrl+C ends the program there, as the console's interrupt ends any program: with the status
+// Windows gives it (STATUS_CONTROL_C_EXIT), whose low byte Wine hands on.
+TEST(WineConsolePrograms, CtrlCEndsAProgramThatIsStillLoading) {
+    for (const char* program : {"mirtcolor", "mirtc"}) {
+        SCOPED_TRACE(program);
+        ScratchDirectory directory;
+        const std::string verse = directory.path() + "/mirt.dta";
+        const int writer = testing_support::silent_pipe_at(verse);
+        ASSERT_GE(writer, 0);
+        PtySession session(wine_run(directory, program));
+        ASSERT_TRUE(session.wait_for_condition(
+            [&] { return testing_support::opened_by_another_process(verse); }, start_wait));
+        session.send("\x03");
+        EXPECT_EQ(session.wait_exit(wait), 0xC000013A & 0xFF) << session.screen().dump();
+        ::close(writer);
+    }
+}
+
 TEST(WineConsolePrograms, TheOpenFailureMessageWrapsOnANarrowTerminal) {
     for (const char* program : {"mirtcolor", "mirtc"}) {
         SCOPED_TRACE(program);

@@ -40,6 +40,19 @@ bool has_open(pid_t pid, const std::string& program, const std::string& path) {
     return false;
 }
 
+bool opened_by_another_process(const std::string& path) {
+    std::error_code error;
+    const std::string self = std::to_string(::getpid());
+    for (const auto& process : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string name = process.path().filename().string();
+        if (name == self || name.find_first_not_of("0123456789") != std::string::npos) continue;
+        for (const auto& fd : std::filesystem::directory_iterator(process.path() / "fd", error)) {
+            if (std::filesystem::read_symlink(fd.path(), error) == path) return true;
+        }
+    }
+    return false;
+}
+
 std::string contents_of(const std::string& path) {
     std::ifstream file(path);
     return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());

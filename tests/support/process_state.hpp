@@ -20,6 +20,10 @@ bool is_stopped(pid_t pid);
 // own.
 bool has_open(pid_t pid, const std::string& program, const std::string& path);
 
+// Whether a process other than this one has `path` open, such as a program that runs under
+// another's name (an emulator's loader) loading from it.
+bool opened_by_another_process(const std::string& path);
+
 // The whole of a small file, or nothing when there is none yet.
 std::string contents_of(const std::string& path);
 
