@@ -23,6 +23,11 @@ public:
     // loses its bytes and the stream goes on, so whoever reports errors asks here.
     int first_error() const { return first_error_; }
 
+    // Whether the bytes reach a screen that shows them in the program's own character set (the
+    // PC screen, the text window), rather than a file, a pipe or a device that reads them as
+    // text of its own.
+    virtual bool shows_program_characters() const { return false; }
+
 protected:
     virtual void deliver(std::string_view bytes) = 0;
     // Keeps the first failure a hand-over reports (0: it worked).

@@ -5,7 +5,7 @@
 
 #include "console/conio.hpp"
 #include "console/file_source.hpp"
-#include "core/control_free.hpp"
+#include "console/outside_text.hpp"
 #include "core/draw.hpp"
 #include "core/line_store.hpp"
 #include "core/verse_reader.hpp"
@@ -22,8 +22,8 @@ void prep(const std::string& verse_file, core::CharacterCode code) {
     core::nomore = 0;
     const int fd = open_for_reading(verse_file.c_str());
     if (fd < 0) {
-        // The name is outside input: its controls are made harmless before it is shown.
-        std::cerr << "Could not open " << core::control_free(verse_file) << std::endl;
+        // The name is outside input, shown in the characters the user wrote it in.
+        std::cerr << "Could not open " << console::OutsideText{verse_file, code} << std::endl;
         console::getch();
         std::exit(1);
     }

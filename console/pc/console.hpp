@@ -64,6 +64,7 @@ private:
 class ConsoleDeviceBuf final : public TextStreamBuf {
 public:
     explicit ConsoleDeviceBuf(PcConsole& console) : TextStreamBuf(0), console_(console) {}
+    bool shows_program_characters() const override { return true; }
 
 private:
     void deliver(std::string_view bytes) override { console_.write_device(bytes); }

@@ -85,6 +85,7 @@ public:
     WindowStreamBuf(WindowConsole& console, std::size_t capacity,
                     LineEnds line_ends = LineEnds::crlf)
         : TextStreamBuf(capacity, line_ends), console_(console) {}
+    bool shows_program_characters() const override { return true; }
 
 private:
     void deliver(std::string_view bytes) override { console_.write(bytes); }

@@ -207,6 +207,9 @@ TEST_P(Command, ANamedVerseFileThatCannotBeOpenedIsReportedByItsName) {
         {"missing", "poems.txt", "poems.txt"},
         {"a folder", "folder", "folder"},
         {"control bytes in the name", "no\033[2J\033]2;owned\007file", "no?[2J?]2;owned?file"},
+        {"a name beyond ASCII, in the program's character set",
+         "Caf\u00e9 \u2014 \u201cquoted\u201d.txt",
+         std::string(program().utf8_line_shown) + ".txt"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -224,6 +227,22 @@ TEST_P(Command, ANamedVerseFileThatCannotBeOpenedIsReportedByItsName) {
             session.send("k");
         }
         EXPECT_EQ(session.wait_exit(), 1);
+    }
+}
+
+// Where standard error is a file, the message names the file in the bytes the user wrote.
+TEST(PcCommand, AMessageInAFileNamesTheVerseFileInTheBytesWritten) {
+    for (const char* program : {"mirtcolor", "mirtc"}) {
+        SCOPED_TRACE(program);
+        ScratchDirectory directory;
+        const std::string errors = directory.path() + "/errors.txt";
+        ChildOptions options;
+        options.command = {"/bin/sh", "-c", "\"$0\" \"$1\" 2> errors.txt",
+                           testing_support::build_path(program), "caf\u00e9.dta"};
+        options.working_directory = directory.path();
+        ChildProcess run(options);
+        EXPECT_EQ(run.wait_exit(), 1);
+        EXPECT_EQ(directory.read("errors.txt"), "Could not open caf\u00e9.dta\r\n");
     }
 }
 

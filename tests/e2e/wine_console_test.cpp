@@ -317,19 +317,24 @@ TEST(WineMirtcolor, ABellInTheVerseRings) {
     EXPECT_EQ(session.wait_exit(wait), 0);
 }
 
+// The message names the file as the user wrote it, in whatever characters.
 TEST(WineConsolePrograms, AMissingVerseFileIsReportedAndOneKeyEndsWithStatus1) {
     for (const char* program : {"mirtcolor", "mirtc"}) {
-        SCOPED_TRACE(program);
-        ScratchDirectory directory;
-        PtySession session(wine_run(directory, program));
-        ASSERT_TRUE(session.wait_for_text("Could not open mirt.dta", start_wait))
-            << session.screen().dump();
-        ASSERT_TRUE(first_key_awaited(session));
-        EXPECT_EQ(session.screen().row_text(0), "Could not open mirt.dta");
-        EXPECT_EQ(session.screen().row_text(1), "") << "no page is shown";
-        session.send("q");
-        EXPECT_EQ(session.wait_exit(wait), 1);
-        EXPECT_EQ(session.screen().row_text(0), "Could not open mirt.dta") << "screen untouched";
+        for (const std::string name : {"", "caf\u00e9.dta"}) {
+            SCOPED_TRACE(testing::Message() << program << " " << name);
+            ScratchDirectory directory;
+            PtyOptions run = wine_run(directory, program);
+            if (!name.empty()) run.arguments.push_back(name);
+            const std::string message = "Could not open " + (name.empty() ? "mirt.dta" : name);
+            PtySession session(run);
+            ASSERT_TRUE(session.wait_for_text(message, start_wait)) << session.screen().dump();
+            ASSERT_TRUE(first_key_awaited(session));
+            EXPECT_EQ(session.screen().row_text(0), message);
+            EXPECT_EQ(session.screen().row_text(1), "") << "no page is shown";
+            session.send("q");
+            EXPECT_EQ(session.wait_exit(wait), 1);
+            EXPECT_EQ(session.screen().row_text(0), message) << "screen untouched";
+        }
     }
 }
 
