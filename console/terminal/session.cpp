@@ -40,6 +40,10 @@ struct HeldTerminal {
     termios keyboard_modes{};
     termios taken_modes{};  // raw mode, or what hold_modes() set
     int display_fd = -1;
+    // The display again, in a non-blocking mode of its own, so that a terminal whose output is
+    // stopped or not read holds a hand-over for a bounded time only; -1 when it could not be
+    // opened, and the display is written as it is.
+    int display_writer = -1;
     std::string_view enter_bytes;
     std::string_view leave_bytes;
     int resumed_write_end = -1;
@@ -58,11 +62,26 @@ volatile std::sig_atomic_t active = 0;
 volatile std::sig_atomic_t taken = 0;
 volatile std::sig_atomic_t resumed = 0;
 
+// How long a hand-over may wait for a display that takes none of its few bytes: a terminal
+// stalled that long (its output stopped, or nobody reading it) loses them, and the keyboard's
+// modes are put back all the same.
+constexpr int hand_over_bound_ms = 1000;
+
+void send_to_display(std::string_view bytes) {
+    if (held.display_writer >= 0) {
+        posix::write_within(held.display_writer, bytes, hand_over_bound_ms);
+    } else if (held.display_fd >= 0) {
+        posix::write_all(held.display_fd, bytes);
+    }
+}
+
+// The modes change at once: what was sent went out under the old ones already, and a drain
+// would wait for ever on a terminal whose output is stopped.
 void give_terminal_back() {
     if (taken == 0) return;
     taken = 0;
-    if (held.display_fd >= 0) posix::write_all(held.display_fd, held.leave_bytes);
-    if (held.keyboard_fd >= 0) ::tcsetattr(held.keyboard_fd, TCSADRAIN, &held.keyboard_modes);
+    send_to_display(held.leave_bytes);
+    if (held.keyboard_fd >= 0) ::tcsetattr(held.keyboard_fd, TCSANOW, &held.keyboard_modes);
 }
 
 // A process continued in the background leaves the terminal to the shell until it is brought
@@ -82,9 +101,7 @@ bool in_foreground() {
 void take_terminal() {
     if (active == 0 || !in_foreground()) return;
     if (held.keyboard_fd >= 0) ::tcsetattr(held.keyboard_fd, TCSANOW, &held.taken_modes);
-    if (held.display_fd >= 0) {
-        posix::write_all(held.display_fd, taken != 0 ? enter_codes : held.enter_bytes);
-    }
+    send_to_display(taken != 0 ? enter_codes : held.enter_bytes);
     taken = 1;
     resumed = 1;
     const char wake = 1;
@@ -222,6 +239,7 @@ TerminalSession::TerminalSession(int keyboard_fd, int display_fd, std::string_vi
       leave_bytes_(leave_codes + std::string(leave_extra)) {
     assert(active == 0 && "one terminal session per process");
     held.display_fd = display_fd;
+    held.display_writer = display_fd >= 0 ? posix::reopen_non_blocking(display_fd) : -1;
     held.enter_bytes = enter_bytes_;
     held.leave_bytes = leave_bytes_;
     held.keyboard_fd = -1;
@@ -252,6 +270,8 @@ TerminalSession::TerminalSession(int keyboard_fd, int display_fd, std::string_vi
 
 TerminalSession::~TerminalSession() {
     restore();
+    if (held.display_writer >= 0) ::close(held.display_writer);
+    held.display_writer = -1;
     if (resumed_read_end_ >= 0) {
         ::close(resumed_read_end_);
         ::close(held.resumed_write_end);
@@ -293,6 +313,12 @@ void TerminalSession::hold_modes(const termios& modes) {
     if (taken != 0 && held.keyboard_fd >= 0) {
         ::tcsetattr(held.keyboard_fd, TCSANOW, &held.taken_modes);
     }
+}
+
+int TerminalSession::write_display_unless(std::string_view bytes, int wake_fd,
+                                          const std::function<bool()>& stop) {
+    if (held.display_writer < 0) return posix::write_all(held.display_fd, bytes);
+    return posix::write_unless(held.display_writer, bytes, wake_fd, stop);
 }
 
 // The pipe is emptied before the flag is read, so a wake-up that comes in between is never

@@ -6,6 +6,7 @@
 
 #include <termios.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,12 @@ public:
     // gets them when it is taken again. Without a keyboard they are a copy of nothing.
     termios held_modes() const;
     void hold_modes(const termios& modes);
+
+    // Sends bytes to the display, waiting while it has no room unless `stop` says to give up:
+    // asked before every wait, and a readable wake_fd ends a wait to ask it again. Returns 0,
+    // or the error number of the write that failed (ECANCELED when it gave up).
+    int write_display_unless(std::string_view bytes, int wake_fd,
+                             const std::function<bool()>& stop);
 
     // Readable once the terminal was taken again after the process stopped or was continued,
     // when what the terminal shows is no longer known.

@@ -90,7 +90,7 @@ void TerminalWindowDevice::show(const model::TextWindow& window) {
 
 void TerminalWindowDevice::beep() {
     if (window_ == nullptr) {
-        posix::write_all(display_fd_, bell_code(1));
+        send(bell_code(1));
         return;
     }
     present(*window_, {}, 1);
@@ -133,8 +133,19 @@ void TerminalWindowDevice::present(const model::TextWindow& window, std::string_
     }
     const auto [columns, rows] = terminal_size(display_fd_);
     bytes += renderer_.frame(window, columns, rows, bells);
-    if (!bytes.empty()) posix::write_all(display_fd_, bytes);
+    if (!bytes.empty()) send(bytes);
     pacer_.shown();
+}
+
+// A terminal that takes no output (its output stopped, nobody reading it) holds the program
+// here until it does; a hang-up, or a request to close the window, ends the wait, and what the
+// terminal did not take is given up, since the window is going.
+void TerminalWindowDevice::send(std::string_view bytes) {
+    session_.write_display_unless(bytes, signals_ ? signals_->fd() : -1, [this] {
+        if (!signals_) return false;
+        signals_->drain();
+        return signals_->seen(SIGHUP);
+    });
 }
 
 // After a stop the terminal shows the shell's text, or whatever it was left with: the title and
@@ -154,7 +165,7 @@ void TerminalWindowDevice::present_due_frame() {
 void TerminalWindowDevice::take_down() {
     if (window_ == nullptr) return;
     window_ = nullptr;
-    posix::write_all(display_fd_, leave_window_screen + std::string(pop_title));
+    send(leave_window_screen + std::string(pop_title));
     session_.set_extras({}, {});
 }
 

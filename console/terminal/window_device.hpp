@@ -56,6 +56,7 @@ private:
     void present(const model::TextWindow& window, std::string_view before = {},
                  std::uint64_t bells = 0);
     void present_due_frame();
+    void send(std::string_view bytes);
     // Repaints the whole window when the terminal was taken again after a stop; true if so.
     bool repaint_if_resumed();
     void take_down();

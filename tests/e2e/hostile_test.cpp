@@ -986,6 +986,30 @@ TEST_P(Hostile, ATerminalInNonBlockingModeLosesNoFrame) {
     expect_terminal_given_back(session);
 }
 
+// A terminal that takes no output, its output stopped (as Ctrl+S stops it, or a terminal that
+// nobody reads), holds the program in a write: a signal that ends it, or the hang-up that closes
+// a window, still ends it within a while, with the terminal's modes given back, though the codes
+// that put the display back cannot get out.
+TEST_P(Hostile, ATerminalThatTakesNoOutputHoldsNoEnd) {
+    for (const int number : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(number));
+        ScratchDirectory directory;
+        directory.write("mirt.dta", numbered_verse(98, "\r\n"));
+        PtySession session(options(directory));
+        ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
+        const int terminal = ::open(session.terminal_path().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        ASSERT_GE(terminal, 0);
+        ASSERT_EQ(::tcflow(terminal, TCOOFF), 0);
+        // Once the key is read, the next page can only wait for the terminal.
+        ASSERT_TRUE(session.send_and_hold_output("x", [&] { return session.unread_keys() == 0; }));
+        session.signal(number);
+        EXPECT_EQ(session.wait_exit_unread(), signal_status(number));
+        EXPECT_TRUE(testing_support::modes_given_back(session));
+        ::tcflow(terminal, TCOON);
+        ::close(terminal);
+    }
+}
+
 TEST_P(Hostile, TinyAndHugeTerminalsShowThePrompt) {
     const struct { int columns, rows; } sizes[] = {{20, 5}, {300, 100}};
     for (const auto& size : sizes) {

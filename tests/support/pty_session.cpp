@@ -296,6 +296,11 @@ std::optional<int> PtySession::wait_exit(std::chrono::milliseconds timeout) {
     return exit_status_;
 }
 
+std::optional<int> PtySession::wait_exit_unread(std::chrono::milliseconds timeout) {
+    if (!poll_until([&] { return reaped(); }, timeout)) return std::nullopt;
+    return exit_status_;
+}
+
 bool PtySession::wait_output_end(std::chrono::milliseconds timeout) {
     // The terminal's end wakes the pump at once, so one look per pump is enough.
     return poll_until([&] { return output_ended_; }, timeout, timeout, pump_output());

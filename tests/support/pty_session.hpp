@@ -86,6 +86,9 @@ public:
     // it still runs at the timeout. The output keeps being decoded meanwhile, so a program never
     // blocks on a full terminal, and all of it is on the screen when the status is returned.
     std::optional<int> wait_exit(std::chrono::milliseconds timeout = default_wait);
+    // The exit status as wait_exit gives it, while the terminal is not read meanwhile, as a
+    // terminal that nobody reads; what the program sent stays unread until a later wait.
+    std::optional<int> wait_exit_unread(std::chrono::milliseconds timeout = default_wait);
     // Decodes output until no process holds the terminal any more, the program and whatever it
     // started: then all they sent is on the screen. False on timeout.
     bool wait_output_end(std::chrono::milliseconds timeout = default_wait);
