@@ -95,9 +95,11 @@ void load_lines(ByteSource& source, LineStore& into, CharacterCode code) {
     into.lncntr = 1;
     into.howwide = 1;
     // Room for the longest line the store can still take: a character of UTF-8 has up to four
-    // bytes, and a line that is kept byte for byte needs less.
+    // bytes, and a line that is kept byte for byte needs less. Some 38 KB, kept off the stack,
+    // which a small stack limit leaves too short for it.
     constexpr std::size_t longest_character = 4;
-    std::array<char, static_cast<std::size_t>(last_slot) * piece_length * longest_character> line;
+    static std::array<char, static_cast<std::size_t>(last_slot) * piece_length * longest_character>
+        line;
     for (;;) {
         const auto pieces_left = static_cast<std::size_t>(last_slot - into.lncntr + 1);
         const std::span<char> room(line.data(), pieces_left * piece_length * longest_character);

@@ -56,6 +56,14 @@ struct HeldTerminal {
 };
 
 HeldTerminal held;
+
+// A stack for the handlers: a crash from an exhausted stack has none left to run them on.
+// Untouched, its pages take no memory.
+constexpr std::size_t handler_stack_size = 64 * 1024;
+std::array<char, handler_stack_size> handler_stack;
+// The alternate stack there was before, put back with the handlers.
+stack_t previous_handler_stack{};
+bool handler_stack_set = false;
 // From the session's start until restore().
 volatile std::sig_atomic_t active = 0;
 // The terminal is in the session's modes.
@@ -168,11 +176,24 @@ void install(int signal_number, void (*handler)(int)) {
     struct sigaction action {};
     action.sa_handler = handler;
     action.sa_mask = held.handled;
-    action.sa_flags = handler == on_ending_signal ? 0 : SA_RESTART;
+    action.sa_flags = SA_ONSTACK | (handler == on_ending_signal ? 0 : SA_RESTART);
     ::sigaction(signal_number, &action, nullptr);
 }
 
+// An alternate stack another part of the process set (the sanitizers set one) stays.
+void set_handler_stack() {
+    if (::sigaltstack(nullptr, &previous_handler_stack) != 0 ||
+        (previous_handler_stack.ss_flags & SS_DISABLE) == 0) {
+        return;
+    }
+    stack_t stack{};
+    stack.ss_sp = handler_stack.data();
+    stack.ss_size = handler_stack.size();
+    handler_stack_set = ::sigaltstack(&stack, nullptr) == 0;
+}
+
 void install_handlers() {
+    set_handler_stack();
     sigemptyset(&held.ending);
     for (const int signal_number : fixed_ending_signals) sigaddset(&held.ending, signal_number);
     for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) {
@@ -196,6 +217,8 @@ void remove_handlers() {
             held.installed[index] = false;
         }
     }
+    if (handler_stack_set) ::sigaltstack(&previous_handler_stack, nullptr);
+    handler_stack_set = false;
 }
 
 // Every byte reaches the program as typed, and output goes out as sent.

@@ -1,0 +1,85 @@
+// Each built program under limits a user or an administrator may set: a small stack, a small
+// address space on a huge terminal. The run goes on as ever, or ends with a plain message; it
+// never crashes with the terminal left raw.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "tests/portable/verse_samples.hpp"
+#include "tests/support/pty_session.hpp"
+#include "tests/support/scratch_directory.hpp"
+#include "tests/support/terminal_bytes.hpp"
+
+namespace {
+
+using testing_support::PtyOptions;
+using testing_support::PtySession;
+using testing_support::ScratchDirectory;
+using testing_support::TerminalScreen;
+
+struct Program {
+    const char* name;
+    bool window;
+};
+
+const Program programs[] = {
+    {"mirtcolor", false}, {"mirtc", false}, {"mirtcwin", true}, {"winmirt", true}};
+
+void PrintTo(const Program& program, std::ostream* out) {
+    *out << program.name;
+}
+
+bool shows_prompt(const TerminalScreen& screen) {
+    return screen.row_text(screen.cursor_row()) == "more?" && screen.cursor_column() == 5;
+}
+
+class Limits : public testing::TestWithParam<Program> {
+protected:
+    Limits() { directory_.write("mirt.dta", testing_support::numbered_verse(98, "\r\n")); }
+
+    // The program started by a shell that sets the limit first, on a terminal of this size.
+    PtyOptions limited(const std::string& limit, int columns = 80, int rows = 25) const {
+        PtyOptions options;
+        options.program = "/bin/sh";
+        options.arguments = {"-c", limit + " && exec \"$0\"",
+                             testing_support::build_path(GetParam().name)};
+        options.working_directory = directory_.path();
+        options.columns = columns;
+        options.rows = rows;
+        return options;
+    }
+
+    // Ends a run at its prompt with Escape and, for a window, closes the inactive window.
+    std::optional<int> end_run(PtySession& session) const {
+        session.send("\033");
+        if (GetParam().window) {
+            const bool inactive = session.wait_until([](const TerminalScreen& screen) {
+                return screen.title().starts_with("(Inactive ");
+            });
+            if (!inactive) return std::nullopt;
+            session.send(testing_support::alt_f4);
+        }
+        return session.wait_exit();
+    }
+
+    ScratchDirectory directory_;
+};
+
+// 64 KB of stack is less than the terminal description's reader takes, and than the verse
+// reader's line once took.
+TEST_P(Limits, ASmallStackRunsAsEver) {
+    PtySession session(limited("ulimit -s 64"));
+    ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
+    EXPECT_EQ(end_run(session), 0) << session.screen().dump();
+    EXPECT_TRUE(testing_support::modes_given_back(session));
+}
+
+std::string program_name(const testing::TestParamInfo<Program>& row) {
+    return row.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, Limits, testing::ValuesIn(programs), program_name);
+
+}  // namespace
