@@ -28,8 +28,9 @@ struct Position {
 class Screen {
 public:
     // The most columns and rows a screen has. A terminal may report up to 65535 of each: more
-    // cells than memory holds and than an int counts.
-    static constexpr int largest_side = 4096;
+    // cells than memory holds and than an int counts. A million cells are more than the largest
+    // screen shows in a legible font, and with what the display keeps of each, some 35 MB.
+    static constexpr int largest_side = 1024;
 
     // Each side is clamped to 1 to largest_side.
     Screen(int width, int height, Attribute attribute = light_grey_on_black);

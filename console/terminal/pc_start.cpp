@@ -5,7 +5,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "console/model/attribute.hpp"
@@ -39,6 +41,8 @@ struct PcTerminal {
 };
 
 PcTerminal running;
+// Made before it is needed: when it is, memory has run out.
+std::string out_of_memory_message;
 
 int find_display() {
     if (::isatty(STDOUT_FILENO)) return STDOUT_FILENO;
@@ -51,6 +55,15 @@ void finish() {
     running.run->end();
     running.session->restore();
     running.run->release_streams();
+}
+
+// A screen as large as the terminal, up to the screen's largest size, can take more memory than
+// a limit on it (ulimit -v) leaves: then the program says so and ends with status 1, the
+// terminal given back, in place of aborting.
+void out_of_memory() {
+    running.session->restore();
+    posix::write_all(STDERR_FILENO, out_of_memory_message);
+    std::_Exit(1);
 }
 
 template <typename Keys>
@@ -94,6 +107,9 @@ void start_pc_console(PcOutput pages) {
                                           : read_keys_with<terminal::ByteKeys>();
     running.session = std::make_unique<terminal::TerminalSession>(
         keyboard_is_terminal ? STDIN_FILENO : -1, display_fd);
+    const std::string name = posix::program_name();
+    out_of_memory_message = (name.empty() ? "" : name + ": ") + "out of memory\n";
+    std::set_new_handler(out_of_memory);
     // Ctrl+C ends a program that is still loading, as it ends any other; at the prompt it is a
     // key. Keys from a pipe leave the terminal's own Ctrl+C as it is.
     if (keyboard_is_terminal) running.loading.emplace(*running.session);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/portable/verse_samples.hpp"
+#include "tests/support/process_state.hpp"
 #include "tests/support/pty_session.hpp"
 #include "tests/support/scratch_directory.hpp"
 #include "tests/support/terminal_bytes.hpp"
@@ -74,6 +75,44 @@ TEST_P(Limits, ASmallStackRunsAsEver) {
     ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
     EXPECT_EQ(end_run(session), 0) << session.screen().dump();
     EXPECT_TRUE(testing_support::modes_given_back(session));
+}
+
+// Whether the build's program carries a sanitizer's runtime, which reserves more address space
+// than any limit on it leaves.
+bool is_sanitized(const std::string& program) {
+    return testing_support::contents_of(program).find("__asan_init") != std::string::npos;
+}
+
+// A terminal of 4096 by 4096 cells, more than the screen follows: under a limit of 300 MB of
+// address space the first page comes as ever, from the terminal's corner; under 12 MB, less
+// than the screen's largest size takes, a PC program says it is out of memory and ends with 1
+// (a window keeps its 80 by 25 cells and runs). The test's own view of the terminal stays 80 by
+// 25. A build with sanitizers reserves more address space than any such limit leaves: its
+// programs only get the huge terminal.
+TEST_P(Limits, AHugeTerminalUnderAMemoryLimitRunsOrSaysItIsOutOfMemory) {
+    const bool sanitized = is_sanitized(testing_support::build_path(GetParam().name));
+    const struct {
+        const char* limit;
+        bool runs;
+    } cases[] = {{"300000", true}, {"12000", GetParam().window}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limit);
+        if (sanitized && !c.runs) continue;
+        std::string limit = "stty cols 4096 rows 4096";
+        if (!sanitized) limit += std::string(" && ulimit -v ") + c.limit;
+        PtySession session(limited(limit));
+        if (c.runs) {
+            ASSERT_TRUE(session.wait_until([](const TerminalScreen& screen) {
+                return screen.row_text(0).find("verse ") != std::string::npos;
+            })) << session.screen().dump();
+            EXPECT_EQ(end_run(session), 0) << session.screen().dump();
+        } else {
+            EXPECT_EQ(session.wait_exit(), 1);
+            EXPECT_TRUE(session.wait_for_text(std::string(GetParam().name) + ": out of memory"))
+                << session.screen().dump();
+        }
+        EXPECT_TRUE(testing_support::modes_given_back(session));
+    }
 }
 
 std::string program_name(const testing::TestParamInfo<Program>& row) {
