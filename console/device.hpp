@@ -37,6 +37,9 @@ public:
     // Waits for the next key code, 0 to 255, or returns end_of_input. A key without a
     // character gives 0 first and its scan code on the next call.
     virtual int read_code() = 0;
+    // Whether the next read_code() has its answer already, a key typed ahead or the end of the
+    // input, and returns without waiting for the user; false where the source cannot tell.
+    virtual bool answer_waiting() { return false; }
 };
 
 // ---- The text window -------------------------------------------------------------------------

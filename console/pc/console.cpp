@@ -26,9 +26,12 @@ void PcConsole::clrscr() {
     changed();
 }
 
+// A prompt already answered by a key typed ahead needs no frame: the next page replaces what it
+// would show, so a paste of thousands of keys sends the page that stands when they run out, and
+// a frame an interval while they last.
 int PcConsole::getch() {
     used();
-    present();
+    if (!keys_.answer_waiting()) present();
     const int code = keys_.read_code();
     return code == end_of_input ? core::control::escape : code;
 }

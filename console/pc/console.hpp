@@ -26,8 +26,9 @@ public:
               Clock::time_point (*now)() = &Clock::now);
 
     void clrscr() override;
-    // Shows the screen, then waits for a key. Once the keyboard has no more input every
-    // read gives Escape, so a run whose keys run out ends as if the user had pressed it.
+    // Shows the screen, unless a key typed ahead answers at once, then waits for a key. Once
+    // the keyboard has no more input every read gives Escape, so a run whose keys run out ends
+    // as if the user had pressed it.
     int getch() override;
 
     void setclr(int v);

@@ -94,6 +94,20 @@ int TerminalKeys::read_code() {
     return codes_.codes[next_code_++];
 }
 
+bool TerminalKeys::answer_waiting() {
+    while (next_code_ == codes_.count) {
+        const std::optional<KeyEvent> event = reader_.typed_event();
+        if (!event) return false;
+        codes_ = pc::pc_key_codes(*event);
+        next_code_ = 0;
+    }
+    return true;
+}
+
+bool ByteKeys::answer_waiting() {
+    return ended_ || KeyWait::look(fd_) != Readiness::timeout;
+}
+
 // The byte is read only once the input has one (or has ended), so a wake-up while none has come
 // is answered at once. A non-blocking input that has none after all is waited for again.
 int ByteKeys::read_code() {

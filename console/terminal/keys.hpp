@@ -50,6 +50,9 @@ class TerminalKeys final : public KeySource {
 public:
     explicit TerminalKeys(int fd) : reader_(fd) {}
     int read_code() override;
+    // A key typed ahead that gives a code; bytes that give none (an unknown sequence) are
+    // passed over, as reading does.
+    bool answer_waiting() override;
     KeyWait& key_wait() { return reader_.key_wait(); }
 
 private:
@@ -64,6 +67,8 @@ class ByteKeys final : public KeySource {
 public:
     explicit ByteKeys(int fd) : fd_(fd) {}
     int read_code() override;
+    // A byte is there, or the input has ended.
+    bool answer_waiting() override;
     // What wakes a wait for the next byte.
     KeyWait& key_wait() { return wait_; }
 

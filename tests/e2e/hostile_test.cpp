@@ -730,6 +730,24 @@ TEST_P(Hostile, AThousandKeysTypedAheadAreTakenInTurn) {
     expect_terminal_given_back(session);
 }
 
+// A paste of a hundred thousand keys answers as many prompts, but a page whose prompt is already
+// answered when it is drawn never reaches the terminal: what is sent is the page that stands
+// when the keys run out, and at most a frame an interval while they last, a small part of what
+// every page would take. The Escape at the end of the paste ends the run. Programs built with
+// the sanitizers, ten times slower, get a tenth of the keys.
+TEST_P(HostilePc, APasteOfManyKeysSendsOnlyThePagesThatStand) {
+    ScratchDirectory directory;
+    directory.write("mirt.dta", numbered_verse(98, "\r\n"));
+    PtySession session(options(directory));
+    ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
+    const std::size_t first_page = session.output().size();
+    const std::size_t pasted =
+        testing_support::built_with_sanitizers(program().name) ? 10'000 : 100'000;
+    session.send(std::string(pasted, 'x') + std::string(escape), std::chrono::seconds(120));
+    EXPECT_EQ(session.wait_exit(), 0);
+    EXPECT_LT(session.output().size() - first_page, pasted * first_page / 10);
+}
+
 TEST_P(Hostile, ATerminalThatHangsUpMidPageEndsTheRun) {
     ScratchDirectory directory;
     directory.write("mirt.dta", numbered_verse(98, "\r\n"));

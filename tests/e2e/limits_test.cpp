@@ -8,7 +8,6 @@
 #include <string>
 
 #include "tests/portable/verse_samples.hpp"
-#include "tests/support/process_state.hpp"
 #include "tests/support/pty_session.hpp"
 #include "tests/support/scratch_directory.hpp"
 #include "tests/support/terminal_bytes.hpp"
@@ -77,12 +76,6 @@ TEST_P(Limits, ASmallStackRunsAsEver) {
     EXPECT_TRUE(testing_support::modes_given_back(session));
 }
 
-// Whether the build's program carries a sanitizer's runtime, which reserves more address space
-// than any limit on it leaves.
-bool is_sanitized(const std::string& program) {
-    return testing_support::contents_of(program).find("__asan_init") != std::string::npos;
-}
-
 // A terminal of 4096 by 4096 cells, more than the screen follows: under a limit of 300 MB of
 // address space the first page comes as ever, from the terminal's corner; under 12 MB, less
 // than the screen's largest size takes, a PC program says it is out of memory and ends with 1
@@ -90,7 +83,7 @@ bool is_sanitized(const std::string& program) {
 // 25. A build with sanitizers reserves more address space than any such limit leaves: its
 // programs only get the huge terminal.
 TEST_P(Limits, AHugeTerminalUnderAMemoryLimitRunsOrSaysItIsOutOfMemory) {
-    const bool sanitized = is_sanitized(testing_support::build_path(GetParam().name));
+    const bool sanitized = testing_support::built_with_sanitizers(GetParam().name);
     const struct {
         const char* limit;
         bool runs;

@@ -12,6 +12,8 @@
 #include <array>
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <span>
 #include <stdexcept>
 #include <system_error>
@@ -210,13 +212,12 @@ PtySession::~PtySession() {
     close_descriptor(master_);
 }
 
-void PtySession::send(std::string_view bytes) {
+void PtySession::send(std::string_view bytes, std::chrono::milliseconds timeout) {
     if (master_ < 0) throw std::logic_error("keys sent to a terminal that was hung up");
     pending_input_ += bytes;
     write_input();
     // The terminal takes more as soon as the program reads, which wakes the pump.
-    if (!poll_until([&] { return pending_input_.empty(); }, default_wait, default_wait,
-                    pump_output())) {
+    if (!poll_until([&] { return pending_input_.empty(); }, timeout, timeout, pump_output())) {
         throw std::runtime_error("the program reads no keys");
     }
 }
@@ -512,6 +513,13 @@ bool last_sent_is(std::string_view output, std::string_view code, std::string_vi
     const std::size_t sent = output.rfind(code);
     const std::size_t undone = output.rfind(undone_by);
     return sent != std::string_view::npos && (undone == std::string_view::npos || sent > undone);
+}
+
+bool built_with_sanitizers(std::string_view target) {
+    std::ifstream program(build_path(target), std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(program),
+                            std::istreambuf_iterator<char>()};
+    return bytes.find("__asan_init") != std::string::npos;
 }
 
 std::string build_path(std::string_view target) {

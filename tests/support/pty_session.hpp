@@ -52,8 +52,9 @@ public:
     PtySession(const PtySession&) = delete;
     PtySession& operator=(const PtySession&) = delete;
 
-    // Types bytes on the terminal; throws when the program leaves them unread for too long.
-    void send(std::string_view bytes);
+    // Types bytes on the terminal; throws when the program leaves them unread for longer than
+    // the timeout.
+    void send(std::string_view bytes, std::chrono::milliseconds timeout = default_wait);
     // Types bytes on the terminal and leaves its output unread until `until` holds, as a
     // terminal that stops reading for a while does; the program's writes wait or fail
     // meanwhile. False when `until` did not come within the timeout.
@@ -158,5 +159,9 @@ bool last_sent_is(std::string_view output, std::string_view code, std::string_vi
 
 // Where the build puts a program: $MIRT_BUILD_DIR/<target>/<target>.
 std::string build_path(std::string_view target);
+
+// Whether the build's program carries the address sanitizer's runtime: it runs several times
+// slower, and reserves more address space than any limit on it leaves.
+bool built_with_sanitizers(std::string_view target);
 
 }  // namespace testing_support
