@@ -988,9 +988,19 @@ TEST_P(Hostile, ATerminalInNonBlockingModeLosesNoFrame) {
     PtySession session(run);
     ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
     ASSERT_TRUE(session.wait_key_awaited()) << session.screen().dump();
-    ASSERT_TRUE(session.send_and_hold_output(std::string(200, 'x'), [&] {
+    // One key at a time, so that every page is drawn (a page whose prompt a key typed ahead
+    // answers is not), until the terminal has filled up and the program's writes wait for room.
+    const auto waits_for_room = [&] {
         return testing_support::awaits_room_for_output(session.pid(), session.terminal_path());
-    })) << "the terminal filled up and the program's writes wait for room";
+    };
+    for (int page = 0; page < 400 && !waits_for_room(); ++page) {
+        ASSERT_TRUE(session.send_and_hold_output("x", [&] {
+            return waits_for_room() ||
+                   testing_support::awaits_a_key(session.pid(), session.terminal_path());
+        }));
+    }
+    ASSERT_TRUE(waits_for_room())
+        << "the terminal filled up and the program's writes wait for room";
     // Every typed key is taken and the program awaits the next: the last page is drawn.
     ASSERT_TRUE(session.wait_for_condition([&] { return session.unread_keys() == 0; }))
         << session.screen().dump();
