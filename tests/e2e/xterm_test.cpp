@@ -118,7 +118,7 @@ TEST(Xterm, AnInactiveTextWindowClosesOnAPlainKey) {
 
 // A verse file named on the command line and written in UTF-8, in xterm in a UTF-8 locale: its
 // accents arrive as characters of code page 437 and show as they were written; the dash and the
-// quotes, which code page 437 lacks, are '?'. Both programs, from the same file.
+// quotes, which code page 437 lacks, as their plain stand-ins. Both programs, from the same file.
 TEST(Xterm, AUtf8VerseFileNamedOnTheCommandLineShowsItsAccents) {
     XServer x;
     ScratchDirectory directory;
@@ -132,7 +132,7 @@ TEST(Xterm, AUtf8VerseFileNamedOnTheCommandLineShowsItsAccents) {
         options.environment = {{"LANG", "C.UTF-8"}};
         XtermRun xterm(x, options);
         // 14 characters: the indent is (80 - 14) / 2 = 33.
-        const std::string line = std::string(33, ' ') + "Caf\u00e9 ? ?na\u00efve?";
+        const std::string line = std::string(33, ' ') + "Caf\u00e9 - \"na\u00efve\"";
         std::string shown;
         EXPECT_TRUE(xterm.wait_until([&](const TerminalScreen& screen) {
             shown = screen.dump();
