@@ -86,11 +86,9 @@ std::string help_text(const ProgramText& program) {
            wrapped(program.shows) +
            wrapped(
                "FILE is the verse file, one verse line per line; without it the program "
-               "reads mirt.dta in the current folder. A file written in UTF-8 (one that starts "
-               "with a byte order mark, or is valid UTF-8 with a character beyond ASCII that " +
-               set + " has) is shown in " + set + ", with plain quotes and dashes where " + set +
-               " lacks them and '?' for any other character it lacks; any other file is "
-               "shown byte for byte, as written.") +
+               "reads mirt.dta in the current folder. A file written in UTF-8 is shown in " +
+               set + ", with '?' for a character " + set +
+               " lacks; any other file is shown byte for byte, as written.") +
            wrapped(program.keys) + wrapped(statuses) +
            "Options:\n"
            "  --help     show this help and end\n"
