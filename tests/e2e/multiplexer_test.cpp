@@ -203,6 +203,41 @@ TEST_P(InMultiplexer, AResizedWindowIsRepaintedAndTheNextPageTakesItsSize) {
     EXPECT_EQ(run.wait_exit(), 0);
 }
 
+// Alt with Enter, Backspace, Tab or Escape reaches the program as Escape and that key's byte in
+// one burst: one key, an Alt chord. The PC programs answer it with a page, the text windows not
+// at all (it types no character), and no program takes it for Escape.
+TEST_P(InMultiplexer, AltWithEnterBackspaceTabOrEscapeNeverEndsTheRun) {
+    for (const char* program : {"mirtcolor", "mirtc", "mirtcwin", "winmirt"}) {
+        SCOPED_TRACE(program);
+        const bool window = std::string_view(program).find("win") != std::string_view::npos;
+        ScratchDirectory directory;
+        directory.write("mirt.dta", numbered_verse(98, "\r\n"));
+        MultiplexerRun run(GetParam(), program_in(program, directory));
+        PtySession& terminal = run.terminal();
+        ASSERT_TRUE(terminal.wait_until(shows_prompt)) << terminal.screen().dump();
+        for (const char* chord : {"\x1b\r", "\x1b\x7f", "\x1b\t", "\x1b\x1b"}) {
+            SCOPED_TRACE(testing::PrintToString(std::string(chord)));
+            terminal.settle();
+            const std::string before = terminal.screen().dump();
+            terminal.send(chord);
+            // A window answers only the letter that follows; were the chord Escape, the run
+            // would have ended before it.
+            if (window) terminal.send("x");
+            ASSERT_TRUE(terminal.wait_until([&](const TerminalScreen& screen) {
+                return shows_prompt(screen) && screen.dump() != before;
+            })) << terminal.screen().dump();
+            ASSERT_FALSE(run.wait_exit(std::chrono::milliseconds(0)).has_value());
+        }
+        terminal.send("\x1b");
+        if (window) {
+            ASSERT_TRUE(terminal.wait_for_condition(
+                [&] { return run.text_record().find("more?") == std::string::npos; }));
+            terminal.send("q");
+        }
+        EXPECT_EQ(run.wait_exit(), 0);
+    }
+}
+
 // The process running a built program in a folder: job control needs its own id, and the
 // multiplexer's shell started it.
 std::optional<pid_t> process_of(const char* program, const std::string& folder) {
