@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
-# Sets up, builds, and starts a program on the sample verse: ./run.sh [mirtcolor|mirtc|mirtcwin|winmirt]
+# Sets up, builds, and starts a program: ./run.sh [mirtcolor|mirtc|mirtcwin|winmirt [ARGUMENT...]]
 set -euo pipefail
+# A verse file the caller names is found from where the caller is.
+caller_directory=$PWD
 cd "$(dirname "$0")"
+repository=$PWD
 programs=(mirtcolor mirtc mirtcwin winmirt)
 
 usage() {
-    echo "usage: ./run.sh [PROGRAM]"
+    echo "usage: ./run.sh [PROGRAM [FILE]]"
     echo "Installs what is missing, builds the release preset and starts PROGRAM (mirtcolor when"
-    echo "none is named) in examples/, on the sample verse. The programs:"
+    echo "none is named): on the sample verse in examples/, or on FILE, a verse file of your own,"
+    echo "from the folder you are in. Any other arguments after PROGRAM (--help, --version) go to"
+    echo "it as well. The programs:"
     echo "  mirtcolor  pages of verse on the terminal, a new colour pair every page"
     echo "  mirtc      plain pages through standard output, in the terminal's own colours"
     echo "  mirtcwin   pages in a text window: a desktop window, or the terminal"
@@ -27,12 +32,16 @@ mirtcolor | mirtc | mirtcwin | winmirt) ;;
     exit 2
     ;;
 esac
-if [ $# -gt 1 ]; then
-    echo "run.sh: one program at a time; see ./run.sh --help" >&2
-    exit 2
-fi
-scripts/setup.sh
+shift $(($# > 0 ? 1 : 0))
+# Standard output is the program's (mirtc's pages may be redirected): the build reports on
+# standard error.
+scripts/setup.sh >&2
 cmake --preset release >/dev/null
-cmake --build --preset release
-cd examples
-exec "../build/release/$program/$program"
+cmake --build --preset release >&2
+executable="$repository/build/release/$program/$program"
+if [ $# -eq 0 ]; then
+    cd examples
+else
+    cd "$caller_directory"
+fi
+exec "$executable" "$@"

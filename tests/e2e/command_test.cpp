@@ -68,6 +68,17 @@ void PrintTo(const Program& program, std::ostream* out) {
     *out << program.name;
 }
 
+// The copyright line of the project's licence, as --version says it: "Copyright (C) <year and
+// holders>.".
+std::string licence_copyright_line() {
+    std::ifstream licence(testing_support::source_path("LICENSE"));
+    const std::string prefix = "Copyright (c) ";
+    for (std::string line; std::getline(licence, line);) {
+        if (line.starts_with(prefix)) return "Copyright (C) " + line.substr(prefix.size()) + ".\n";
+    }
+    return "no copyright line in LICENSE";
+}
+
 // The project's version as the build configured it.
 std::string project_version() {
     std::ifstream cache(std::string(std::getenv("MIRT_BUILD_DIR")) + "/CMakeCache.txt");
@@ -139,7 +150,8 @@ TEST_P(Command, OptionsAreAnsweredOnTheStandardStreamsWithTheirStatus) {
         std::string error;         // all of standard error
     } cases[] = {
         {{"--help"}, 0, "Usage: " + name + " [FILE]\n", ""},
-        {{"--version"}, 0, name + " " + project_version() + "\n", ""},
+        {{"-h"}, 0, "Usage: " + name + " [FILE]\n", ""},
+        {{"--version"}, 0, name + " " + project_version() + "\n" + licence_copyright_line(), ""},
         {{"poems.txt", "--help"}, 0, "Usage: " + name + " [FILE]\n", ""},
         {{"--colour"}, 2, "", name + ": unknown option '--colour'" + usage_error_end},
         {{"-x", "--help"}, 2, "", name + ": unknown option '-x'" + usage_error_end},
