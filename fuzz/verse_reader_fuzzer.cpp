@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/cp437.hpp"
+#include "console/charset/cp437.hpp"
 #include "core/line_store.hpp"
 #include "core/verse_encoding.hpp"
 #include "core/verse_reader.hpp"
@@ -79,7 +79,7 @@ Characters utf8_of(std::string_view file, bool after_mark) {
         for (std::size_t skipped = 0; skipped < core::byte_order_mark.size(); ++skipped)
             bytes.next();
     }
-    core::Utf8Text text(bytes, console::cp437_code, core::OnFault::stand_in);
+    core::Utf8Text text(bytes, console::charset::cp437_code, core::OnFault::stand_in);
     while (const std::optional<char> character = text.next()) {
         if (text.faulted())
             characters.first_fault = std::min(characters.first_fault, characters.stored.size());
@@ -169,7 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     testing_support::MemorySource source(file, error_at_end, read_size);
     static core::LineStore store;
     store = core::LineStore{};
-    core::load_lines(source, store, console::cp437_code);
+    core::load_lines(source, store, console::charset::cp437_code);
 
     FUZZ_CHECK(store.lncntr >= 1 && store.lncntr <= core::last_slot);
     FUZZ_CHECK(store.howwide >= 1 && store.howwide <= static_cast<int>(piece_length));

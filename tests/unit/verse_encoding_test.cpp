@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/cp437.hpp"
-#include "console/windows_1252.hpp"
+#include "console/charset/cp437.hpp"
+#include "console/charset/windows_1252.hpp"
 
 namespace {
 
@@ -75,8 +75,9 @@ TEST(VerseEncoding, StoresEachCharacterInEachProgramsSet) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        EXPECT_EQ(read(c.text, console::cp437_code, OnFault::end).stored, c.cp437);
-        EXPECT_EQ(read(c.text, console::windows_1252_code, OnFault::end).stored, c.windows_1252);
+        EXPECT_EQ(read(c.text, console::charset::cp437_code, OnFault::end).stored, c.cp437);
+        EXPECT_EQ(read(c.text, console::charset::windows_1252_code, OnFault::end).stored,
+                  c.windows_1252);
     }
 }
 
@@ -97,8 +98,9 @@ TEST(VerseEncoding, ACharacterCountsAsShownOnlyWhenTheSetHasItOrAStandIn) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        EXPECT_EQ(read(c.text, console::cp437_code, OnFault::end).showed_character, c.cp437);
-        EXPECT_EQ(read(c.text, console::windows_1252_code, OnFault::end).showed_character,
+        EXPECT_EQ(read(c.text, console::charset::cp437_code, OnFault::end).showed_character,
+                  c.cp437);
+        EXPECT_EQ(read(c.text, console::charset::windows_1252_code, OnFault::end).showed_character,
                   c.windows_1252);
     }
 }
@@ -123,14 +125,14 @@ TEST(VerseEncoding, AFaultEndsTheTextOrIsStoredAsAQuestionMark) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        const Read ended = read(c.text, console::cp437_code, OnFault::end);
+        const Read ended = read(c.text, console::charset::cp437_code, OnFault::end);
         EXPECT_EQ(ended.stored, c.until_fault);
         EXPECT_TRUE(ended.faulted);
-        const Read stood_in = read(c.text, console::cp437_code, OnFault::stand_in);
+        const Read stood_in = read(c.text, console::charset::cp437_code, OnFault::stand_in);
         EXPECT_EQ(stood_in.stored, c.stood_in);
         EXPECT_TRUE(stood_in.faulted);
     }
-    EXPECT_FALSE(read("Caf\u00e9", console::cp437_code, OnFault::end).faulted);
+    EXPECT_FALSE(read("Caf\u00e9", console::charset::cp437_code, OnFault::end).faulted);
 }
 
 TEST(VerseEncoding, TheSurveyGathersTextFedInPieces) {
@@ -138,21 +140,21 @@ TEST(VerseEncoding, TheSurveyGathersTextFedInPieces) {
     const std::string text = "\u201cCaf\u00e9\u201d \U0001F600";
     for (std::size_t cut = 0; cut <= text.size(); ++cut) {
         SCOPED_TRACE(testing::Message() << "cut at " << cut);
-        Utf8Survey survey(console::cp437_code);
+        Utf8Survey survey(console::charset::cp437_code);
         survey.feed(std::string_view(text).substr(0, cut));
         survey.feed(std::string_view(text).substr(cut));
         survey.end_text();
         EXPECT_TRUE(survey.reads_as_utf8());
     }
-    Utf8Survey cut(console::cp437_code);
+    Utf8Survey cut(console::charset::cp437_code);
     cut.feed(std::string_view("Caf\u00e9 \xc3"));
     cut.end_text();
     cut.feed(std::string_view("\xa9"));
     EXPECT_FALSE(cut.reads_as_utf8()) << "a character cut between two texts";
-    Utf8Survey ascii(console::cp437_code);
+    Utf8Survey ascii(console::charset::cp437_code);
     ascii.feed(std::string_view("only ASCII"));
     EXPECT_FALSE(ascii.reads_as_utf8()) << "ASCII alone shows nothing that needs UTF-8";
-    Utf8Survey unshown(console::windows_1252_code);
+    Utf8Survey unshown(console::charset::windows_1252_code);
     unshown.feed(std::string_view("\u250c\u2510"));
     EXPECT_FALSE(unshown.reads_as_utf8()) << "box drawing Windows-1252 cannot show";
 }
@@ -163,13 +165,13 @@ TEST(VerseEncoding, TheSurveyFindsACharacterOrAStrayByteAnywhereInALongText) {
     for (std::size_t before = 0; before <= 24; ++before) {
         SCOPED_TRACE(testing::Message() << before << " ASCII bytes first");
         const std::string ascii(before, 'a');
-        Utf8Survey character(console::cp437_code);
+        Utf8Survey character(console::charset::cp437_code);
         character.feed(ascii + "\u00e9" + std::string(20, 'z'));
         EXPECT_TRUE(character.reads_as_utf8());
-        Utf8Survey stray(console::cp437_code);
+        Utf8Survey stray(console::charset::cp437_code);
         stray.feed("\u00e9" + ascii + "\xe9" + std::string(20, 'z'));
         EXPECT_FALSE(stray.reads_as_utf8());
-        Utf8Survey open(console::cp437_code);
+        Utf8Survey open(console::charset::cp437_code);
         open.feed("\u00e9" + ascii + "\xe2\x80");
         open.end_text();
         EXPECT_FALSE(open.reads_as_utf8()) << "a character left open at the end";

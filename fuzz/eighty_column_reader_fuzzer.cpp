@@ -14,11 +14,11 @@
 #include <string_view>
 #include <vector>
 
-#include "console/windows_1252.hpp"
+#include "console/charset/windows_1252.hpp"
+#include "core/eighty_column_reader.hpp"
+#include "core/eighty_column_store.hpp"
 #include "core/utf8.hpp"
 #include "core/verse_encoding.hpp"
-#include "core/winmirt_reader.hpp"
-#include "core/winmirt_store.hpp"
 #include "fuzz/fuzz_check.hpp"
 #include "tests/portable/memory_source.hpp"
 
@@ -84,7 +84,7 @@ Utf8Line utf8_line(std::string_view text) {
         if (character->character >= 0x80) {
             line.shows_character =
                 line.shows_character ||
-                core::shown_code(character->character, console::windows_1252_code);
+                core::shown_code(character->character, console::charset::windows_1252_code);
         }
         text.remove_prefix(character->length);
     }
@@ -108,7 +108,7 @@ private:
 // A line's first 80 characters read as UTF-8 in Windows-1252, a '?' for a byte outside one.
 std::string first_characters(std::string_view text) {
     TextBytes bytes(text);
-    core::Utf8Text characters(bytes, console::windows_1252_code, core::OnFault::stand_in);
+    core::Utf8Text characters(bytes, console::charset::windows_1252_code, core::OnFault::stand_in);
     std::string stored;
     while (stored.size() < width) {
         const std::optional<char> character = characters.next();
@@ -169,7 +169,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                          read_size);
     static EightyColumnStore store;
     store = EightyColumnStore{};
-    const int error = core::load_eighty_column_lines(source, store, console::windows_1252_code);
+    const int error =
+        core::load_eighty_column_lines(source, store, console::charset::windows_1252_code);
 
     FUZZ_CHECK(store.lncntr >= 1 && store.lncntr <= EightyColumnStore::slot_count + 1);
     FUZZ_CHECK(store.howwide >= 1 && store.howwide <= static_cast<int>(width));
