@@ -53,6 +53,10 @@ void WindowConsole::run_inactive_phase(std::optional<int> status) {
     window_.end_program();
     window_.set_reading_key(false);
     present();
+    // Keys that wait now were typed before the window showed inactive: they are not the user
+    // closing it.
+    handle_events(false);
+    inactive_shown_ = true;
     while (window_.state() != model::WindowState::closed) handle_events(true);
 }
 
@@ -86,7 +90,7 @@ void WindowConsole::present() {
 
 void WindowConsole::typed(const KeyEvent& key) {
     const bool plain_close =
-        !program_running() && device_.closes_inactive_on_plain_key() && is_plain_close_key(key);
+        inactive_shown_ && device_.closes_inactive_on_plain_key() && is_plain_close_key(key);
     if (is_close_shortcut(key) || plain_close) {
         close_requested();
         return;

@@ -173,6 +173,31 @@ TEST_P(InMultiplexer, AnInactiveTextWindowClosesOnAPlainKey) {
     EXPECT_EQ(run.wait_exit(), 0);
 }
 
+// Ctrl+C and a key that closes an inactive window, in one burst: the key came before the window
+// turned inactive, so the window stays, inactive, until a key read after that closes it.
+TEST_P(InMultiplexer, AKeyTypedWithCtrlCLeavesTheInactiveWindowOpen) {
+    for (const char* program : {"mirtcwin", "winmirt"}) {
+        for (const char* close_key : {"q", "\r", "\x1b"}) {
+            SCOPED_TRACE(std::string(program) + " " + testing::PrintToString(close_key));
+            ScratchDirectory directory;
+            directory.write("mirt.dta", numbered_verse(98, "\r\n"));
+            PtyOptions inside = program_in(program, directory);
+            inside.rows = 26;
+            MultiplexerRun run(GetParam(), inside);
+            PtySession& terminal = run.terminal();
+            ASSERT_TRUE(terminal.wait_until(shows_prompt)) << terminal.screen().dump();
+            run.send_keys(std::string("\x03") + close_key);
+            ASSERT_TRUE(terminal.wait_until([](const TerminalScreen& screen) {
+                return screen.row_text(25) == "Escape, Enter or q closes this window.";
+            })) << terminal.screen().dump();
+            EXPECT_FALSE(run.wait_exit(std::chrono::milliseconds(500)).has_value())
+                << "the window closed without a key read once it was inactive";
+            terminal.send(close_key);
+            EXPECT_EQ(run.wait_exit(), 255);
+        }
+    }
+}
+
 // The multiplexer's window resized while a page waits: the page is shown again at once, and the
 // next one fills the new size.
 TEST_P(InMultiplexer, AResizedWindowIsRepaintedAndTheNextPageTakesItsSize) {
