@@ -7,6 +7,7 @@
 #include <signal.h>
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -335,6 +336,74 @@ TEST_P(InMultiplexer, AStoppedProgramGivesTheShellItsScreenAndFgBringsThePageBac
             ASSERT_TRUE(terminal.wait_for_condition(
                 [&] { return run.text_record().find("more?") == std::string::npos; }));
             terminal.send("\x1b[1;3S");  // Alt+F4 closes the inactive window
+        }
+        EXPECT_TRUE(terminal.wait_for_condition(
+            [&] { return !process_of(program, directory.path()).has_value(); }));
+    }
+}
+
+// How often the process has given up the processor: it changes once the process has run.
+std::string switches_of(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string switches;
+    for (std::string line; std::getline(status, line);) {
+        if (line.find("ctxt_switches:") != std::string::npos) switches += line;
+    }
+    return switches;
+}
+
+// Stopped and continued from another shell (kill -STOP, which no handler sees, then kill
+// -CONT), and then brought back with fg. The shell holds the terminal from the stop on, so the
+// continued program waits in the background; fg gives it the terminal again, raw, and its page
+// whole.
+TEST_P(InMultiplexer, StoppedAndContinuedFromOutsideItComesBackWithFg) {
+    for (const char* program : {"mirtcolor", "mirtc", "mirtcwin", "winmirt"}) {
+        SCOPED_TRACE(program);
+        ScratchDirectory directory;
+        directory.write("mirt.dta", numbered_verse(98, "\r\n"));
+        PtyOptions inside = program_in(program, directory);
+        inside.program = "/bin/bash";
+        inside.arguments = {"--norc", "--noprofile", "-i"};
+        inside.environment = {{"PS1", "$ "}, {"PROMPT_COMMAND", ""}, {"HISTFILE", "/dev/null"}};
+        MultiplexerRun run(GetParam(), inside);
+        PtySession& terminal = run.terminal();
+        ASSERT_TRUE(terminal.wait_for_text("$")) << terminal.screen().dump();
+        terminal.send(testing_support::build_path(program) + "\r");
+        ASSERT_TRUE(terminal.wait_until(shows_prompt)) << terminal.screen().dump();
+        std::optional<pid_t> job;
+        ASSERT_TRUE(terminal.wait_for_condition([&] {
+            job = process_of(program, directory.path());
+            return job.has_value();
+        }));
+
+        ::kill(*job, SIGSTOP);
+        ASSERT_TRUE(terminal.wait_for_condition([&] {
+            return run.text_record().find("Stopped") != std::string::npos;
+        })) << run.text_record();
+        const std::string before_continue = switches_of(*job);
+        ::kill(*job, SIGCONT);
+        // The shell hears of the continue at once; the program has run once it switched.
+        ASSERT_TRUE(
+            terminal.wait_for_condition([&] { return switches_of(*job) != before_continue; }));
+
+        terminal.send("fg\r");
+        EXPECT_TRUE(terminal.wait_until([](const TerminalScreen& screen) {
+            for (int row = 0; row < 24; ++row) {
+                if (screen.row_text(row).find("verse ") == std::string::npos) return false;
+            }
+            return shows_prompt(screen);
+        })) << terminal.screen().dump();
+        // Raw again: one key, no Enter, no echo, is the next page.
+        const std::string before = terminal.screen().dump();
+        terminal.send("x");
+        ASSERT_TRUE(terminal.wait_until([&](const TerminalScreen& screen) {
+            return shows_prompt(screen) && screen.dump() != before;
+        })) << terminal.screen().dump();
+        terminal.send("\x1b");
+        if (std::string_view(program).find("win") != std::string_view::npos) {
+            ASSERT_TRUE(terminal.wait_for_condition(
+                [&] { return run.text_record().find("more?") == std::string::npos; }));
+            terminal.send("q");
         }
         EXPECT_TRUE(terminal.wait_for_condition(
             [&] { return !process_of(program, directory.path()).has_value(); }));
