@@ -112,15 +112,27 @@ void FrameWriter::erase_line(const Pen& blank) {
     assert(profile_.erases_in(blank.background));
     hide_caret();
     place_cursor();
-    set_pen(pen_.value_or(blank).with_background(blank.background));
+    set_erasing_pen(blank);
     bytes_ += erase_to_line_end;
 }
 
 void FrameWriter::erase_display(const Pen& blank) {
     assert(profile_.erases_in(blank.background));
     hide_caret();
-    set_pen(pen_.value_or(blank).with_background(blank.background));
+    set_erasing_pen(blank);
     bytes_ += erase_whole_display;
+}
+
+// Some terminals (xterm among them) give erased cells the pen's foreground too, and draw the
+// cursor on such a cell in it. An erase to the terminal's own background leaves the terminal's
+// normal screen, so it resets the whole pen; an erase in colours keeps the text's foreground,
+// which the cursor then shows on the page.
+void FrameWriter::set_erasing_pen(const Pen& blank) {
+    if (blank.background == Pen::terminal_colour) {
+        set_pen(Pen{});
+    } else {
+        set_pen(pen_.value_or(blank).with_background(blank.background));
+    }
 }
 
 std::string FrameWriter::finish(std::optional<model::Position> caret, std::uint64_t bells) {

@@ -79,6 +79,7 @@ private:
     void set_caret_visible(bool visible);
     void place_cursor();
     void set_pen(const Pen& pen);
+    void set_erasing_pen(const Pen& blank);
     void append_colour(int colour, bool background);
     void append_number(int number);
 

@@ -3,8 +3,10 @@
 // locale, with verse written in UTF-8.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
+#include "tests/portable/verse_samples.hpp"
 #include "tests/support/pty_session.hpp"
 #include "tests/support/scratch_directory.hpp"
 #include "tests/support/x_server.hpp"
@@ -94,6 +96,52 @@ TEST(Xterm, MirtcShowsTheTerminalsOwnColours) {
     }
     xterm.press("Escape");
     EXPECT_EQ(xterm.wait_exit(), 0);
+}
+
+// A colour that is not a grey: xterm's own black on white, and the cursor drawn in them, are
+// greys.
+bool is_chromatic(const testing_support::Rgb& rgb) {
+    const int high = std::max({rgb.red, rgb.green, rgb.blue});
+    const int low = std::min({rgb.red, rgb.green, rgb.blue});
+    return high - low > 60;
+}
+
+// mirtcolor's final clear leaves xterm's own colours in every cell, the foreground too: xterm
+// gives erased cells the pen's foreground and draws its cursor there in it, so a pen left in the
+// last page's text colour shows a cursor of that colour on the user's screen after the run.
+TEST(Xterm, AfterMirtcolorTheCursorIsInXtermsOwnColours) {
+    XServer x;
+    ScratchDirectory directory;
+    directory.write("mirt.dta", testing_support::numbered_verse(98));
+    XtermRun xterm(x, ascii_locale_run("mirtcolor", directory));
+    ASSERT_TRUE(xterm.wait_until(shows_prompt)) << xterm.shown()->dump();
+    // A page whose text is in a colour, not black or a grey like xterm's own.
+    const auto coloured_text = [](const TerminalScreen& screen) {
+        const testing_support::Rgb text = screen.cell(36, 0).foreground;
+        return shows_prompt(screen) && !screen.cell(36, 0).default_foreground &&
+               text != TerminalScreen::pc_colour(0) && text != TerminalScreen::pc_colour(7) &&
+               text != TerminalScreen::pc_colour(8);
+    };
+    for (int page = 0; page < 30 && !coloured_text(*xterm.shown()); ++page) {
+        const std::string before = xterm.shown()->dump();
+        xterm.press("x");
+        ASSERT_TRUE(xterm.wait_until([&](const TerminalScreen& screen) {
+            return shows_prompt(screen) && screen.dump() != before;
+        }));
+    }
+    ASSERT_TRUE(coloured_text(*xterm.shown())) << xterm.shown()->dump();
+    xterm.press("Escape");
+    ASSERT_EQ(xterm.wait_exit(), 0);
+    // The cursor stands in the top-left cell; what xterm draws there is black and white only.
+    const testing_support::PixelArea window = x.window_area(xterm.window());
+    const testing_support::RgbImage corner = x.screenshot().crop({window.x, window.y, 24, 24});
+    int chromatic = 0;
+    for (int y = 0; y < corner.height(); ++y) {
+        for (int x_at = 0; x_at < corner.width(); ++x_at) {
+            if (is_chromatic(corner.pixel(x_at, y))) ++chromatic;
+        }
+    }
+    EXPECT_EQ(chromatic, 0) << "the cursor is drawn in the last page's text colour";
 }
 
 // Under a desktop the window manager takes Alt+F4 and would close xterm itself; the inactive

@@ -458,6 +458,41 @@ TEST(PcRenderer, WithoutBackgroundColourEraseOnlyDefaultBlanksAreErased) {
     }
 }
 
+// The final clear after a page in colours leaves the terminal's normal screen: every cell in
+// the terminal's own foreground as well as its background. A terminal that gives erased cells
+// the pen's foreground (xterm among them) draws its cursor there in that colour.
+TEST(PcRenderer, TheFinalClearLeavesEveryCellInTheTerminalsOwnColours) {
+    for (const ColourMode mode : both_modes) {
+        for (const bool erase_in_colour : {true, false}) {
+            SCOPED_TRACE(mode_name(mode) + (erase_in_colour ? "" : ", no background-colour erase"));
+            PcRenderer renderer(TerminalProfile(mode, erase_in_colour));
+            TerminalScreen terminal(80, 25, {.background_colour_erase = erase_in_colour});
+            Screen model(80, 25);
+            model.set_attribute(Attribute(Colour::yellow, Colour::blue));
+            model.clear();
+            for (int row = 0; row < 24; ++row)
+                write_at(model, {2, row}, "a line", model.attribute());
+            write_at(model, {0, 24}, "more?", model.attribute());
+            render(renderer, terminal, model);
+
+            model.set_attribute(console::model::light_grey_on_black);
+            model.clear();
+            render(renderer, terminal, model);
+            expect_shows(terminal, model);
+            std::string coloured;
+            for (int row = 0; row < 25 && coloured.empty(); ++row) {
+                for (int column = 0; column < 80; ++column) {
+                    if (!terminal.cell(column, row).default_foreground) {
+                        coloured = std::to_string(column) + "," + std::to_string(row);
+                        break;
+                    }
+                }
+            }
+            EXPECT_EQ(coloured, "") << "a cell keeps the page's foreground";
+        }
+    }
+}
+
 // A terminal that reads an 8-bit character set takes 0x80-0x9F as commands (0x9B starts a
 // control sequence). Every glyph goes out in the set where it has a byte outside that range,
 // else as an ASCII stand-in, and the lines around a verse line that would command the
