@@ -264,6 +264,39 @@ TEST_P(InMultiplexer, AltWithEnterBackspaceTabOrEscapeNeverEndsTheRun) {
     }
 }
 
+// Made larger while a mirtcolor page waits, the multiplexer's window shows the page in its
+// colours to the new edges, although the multiplexer erases only in its own background.
+TEST_P(InMultiplexer, AnEnlargedWindowIsInThePagesColoursToItsEdges) {
+    ScratchDirectory directory;
+    directory.write("mirt.dta", numbered_verse(98));
+    MultiplexerRun run(GetParam(), program_in("mirtcolor", directory));
+    PtySession& terminal = run.terminal();
+    ASSERT_TRUE(terminal.wait_until(shows_prompt)) << terminal.screen().dump();
+    // A page in light grey on black (one pair in 112) is in the terminal's own colours, as the
+    // multiplexer's erase is: take the next.
+    for (int page = 0; page < 5 && terminal.screen().cell(35, 0).default_background; ++page) {
+        const std::string before = terminal.screen().dump();
+        terminal.send("x");
+        ASSERT_TRUE(terminal.wait_until([&](const TerminalScreen& screen) {
+            return shows_prompt(screen) && screen.dump() != before;
+        }));
+    }
+    const TerminalCell page = terminal.screen().cell(35, 0);
+    ASSERT_FALSE(page.default_background) << terminal.screen().dump();
+
+    terminal.resize(100, 30);
+    ASSERT_TRUE(testing_support::poll_until([&] {
+        return run.window_size() == std::pair{100, 30};
+    }));
+    std::string unlike;
+    EXPECT_TRUE(terminal.wait_until([&](const TerminalScreen& screen) {
+        unlike = first_cell_not_like(screen, page);
+        return unlike.empty();
+    })) << unlike;
+    terminal.send("\x1b");
+    EXPECT_EQ(run.wait_exit(), 0);
+}
+
 // The process running a built program in a folder: job control needs its own id, and the
 // multiplexer's shell started it.
 std::optional<pid_t> process_of(const char* program, const std::string& folder) {
