@@ -35,7 +35,8 @@ public:
 
     // The terminal the multiplexer's client draws on: type keys there, read what it shows.
     PtySession& terminal() { return *terminal_; }
-    // The program's exit status once it has ended, or nothing at the timeout.
+    // The program's exit status once it has ended, or nothing at the timeout. The client's
+    // terminal is read meanwhile; it shows the program's last screen a moment later.
     std::optional<int> wait_exit(std::chrono::milliseconds timeout = default_wait);
     // Types `bytes` into the program's window with the multiplexer's own command (tmux
     // send-keys, screen stuff): they reach the program in one write, not through the client's
