@@ -275,7 +275,7 @@ TEST_P(Command, ACodePageFileWhoseBytesFormUtf8StaysBytes) {
     directory.write("poems.txt", code_page_line + "\r\n");
     PtySession session(terminal_run({"poems.txt"}, directory));
     ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
-    session.settle();
+    ASSERT_TRUE(session.wait_key_awaited()) << session.screen().dump();
     EXPECT_EQ(session.screen().row_text(0), std::string(33, ' ') + program().code_page_line_shown)
         << session.screen().dump();
     EXPECT_EQ(end_run(session), 0);

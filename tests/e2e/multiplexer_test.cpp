@@ -43,6 +43,14 @@ bool shows_prompt(const TerminalScreen& screen) {
 }
 
 // The first cell of the screen whose colours differ from `expected`'s, or "" when none does.
+// A page of numbered verse whole: a line on every row above the prompt.
+bool shows_whole_page(const TerminalScreen& screen) {
+    for (int row = 0; row < 24; ++row) {
+        if (screen.row_text(row).find("verse ") == std::string::npos) return false;
+    }
+    return shows_prompt(screen);
+}
+
 // A blank shows only its background.
 std::string first_cell_not_like(const TerminalScreen& screen, const TerminalCell& expected) {
     for (int row = 0; row < screen.rows(); ++row) {
@@ -244,14 +252,14 @@ TEST_P(InMultiplexer, AltWithEnterBackspaceTabOrEscapeNeverEndsTheRun) {
         ASSERT_TRUE(terminal.wait_until(shows_prompt)) << terminal.screen().dump();
         for (const char* chord : {"\x1b\r", "\x1b\x7f", "\x1b\t", "\x1b\x1b"}) {
             SCOPED_TRACE(testing::PrintToString(std::string(chord)));
-            terminal.settle();
+            ASSERT_TRUE(terminal.wait_until(shows_whole_page)) << terminal.screen().dump();
             const std::string before = terminal.screen().dump();
             terminal.send(chord);
             // A window answers only the letter that follows; were the chord Escape, the run
             // would have ended before it.
             if (window) terminal.send("x");
             ASSERT_TRUE(terminal.wait_until([&](const TerminalScreen& screen) {
-                return shows_prompt(screen) && screen.dump() != before;
+                return shows_whole_page(screen) && screen.dump() != before;
             })) << terminal.screen().dump();
             ASSERT_FALSE(run.wait_exit(std::chrono::milliseconds(0)).has_value());
         }
@@ -421,12 +429,7 @@ TEST_P(InMultiplexer, StoppedAndContinuedFromOutsideItComesBackWithFg) {
             terminal.wait_for_condition([&] { return switches_of(*job) != before_continue; }));
 
         terminal.send("fg\r");
-        EXPECT_TRUE(terminal.wait_until([](const TerminalScreen& screen) {
-            for (int row = 0; row < 24; ++row) {
-                if (screen.row_text(row).find("verse ") == std::string::npos) return false;
-            }
-            return shows_prompt(screen);
-        })) << terminal.screen().dump();
+        EXPECT_TRUE(terminal.wait_until(shows_whole_page)) << terminal.screen().dump();
         // Raw again: one key, no Enter, no echo, is the next page.
         const std::string before = terminal.screen().dump();
         terminal.send("x");
