@@ -53,10 +53,6 @@ void WindowConsole::run_inactive_phase(std::optional<int> status) {
     window_.end_program();
     window_.set_reading_key(false);
     present();
-    // Keys that wait now were typed before the window showed inactive: they are not the user
-    // closing it.
-    handle_events(false);
-    inactive_shown_ = true;
     while (window_.state() != model::WindowState::closed) handle_events(true);
 }
 
@@ -85,6 +81,9 @@ void WindowConsole::present() {
         device_.show(window_);
         shown_version_ = window_.version();
     }
+    // Keys read before this (those that came with the Ctrl+C that ended the run among them)
+    // were typed before the window turned inactive: they are not the user closing it.
+    if (window_.state() == model::WindowState::inactive) inactive_shown_ = true;
     for (; bells_rung_ < window_.bells(); ++bells_rung_) device_.beep();
 }
 

@@ -76,8 +76,8 @@ private:
     std::optional<int> exit_status_;
     // The status the process ends with, once the program has ended.
     std::optional<int> ending_status_;
-    // The inactive window is shown and every key typed before has been taken: a plain close
-    // key read from then on is the user closing it.
+    // The window has been shown inactive: a plain close key read from then on is the user
+    // closing it.
     bool inactive_shown_ = false;
 };
 

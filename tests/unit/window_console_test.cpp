@@ -387,9 +387,8 @@ TEST(WindowConsole, APlainKeyClosesAnInactiveWindowWhereTheDeviceAsks) {
     }
 }
 
-// Keys typed with the interrupt, in the same burst or waiting when the window turned inactive,
-// were typed before it showed inactive: they are not the user closing it. A key read once it is
-// shown inactive closes it.
+// Keys read with the interrupt, in the same burst, were typed before the window turned inactive:
+// they are not the user closing it. A key read once it is shown inactive closes it.
 TEST(WindowConsole, OnlyAKeyReadOnceTheWindowShowsInactiveClosesIt) {
     for (const char32_t close_key : {U'\x1b', U'\r', U'q'}) {
         SCOPED_TRACE(testing::Message() << "key " << static_cast<int>(close_key));
@@ -399,7 +398,6 @@ TEST(WindowConsole, OnlyAKeyReadOnceTheWindowShowsInactiveClosesIt) {
         run.device.then({ctrl_c(), key(close_key)});
         EXPECT_EQ(exit_status_of([&] { run.console.getch(); }), 255);
         ASSERT_EQ(run.window.state(), WindowState::inactive) << "the burst closed the window";
-        run.device.press_now({key(close_key)});
         run.device.then({key(close_key)});
         run.console.run_inactive_phase(255);
         EXPECT_EQ(run.window.state(), WindowState::closed);
