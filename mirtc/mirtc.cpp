@@ -7,8 +7,8 @@
 #include <iostream>
 #include <string>
 
+#include "console/charset/cp437.hpp"
 #include "console/conio.hpp"
-#include "console/cp437.hpp"
 #include "console/pc_start.hpp"
 #include "core/draw.hpp"
 #include "core/line_store.hpp"
@@ -45,7 +45,7 @@ void loop() {
 }
 
 int main(const std::string& verse_file) {
-    program::prep(verse_file, console::cp437_code);
+    program::prep(verse_file, console::charset::cp437_code);
     do {
         loop();
     } while (core::nomore == 0);

@@ -2,12 +2,13 @@
 
 #include <iostream>
 
-#include "console/pc/byte_rules.hpp"
+#include "console/model/pc_byte_rules.hpp"
 #include "core/control_bytes.hpp"
 
-namespace console {
+namespace console::pc {
 
-PcConsole::PcConsole(Screen& screen, KeySource& keys, Display* display, Clock::time_point (*now)())
+PcConsole::PcConsole(model::Screen& screen, KeySource& keys, Display* display,
+                     Clock::time_point (*now)())
     : screen_(screen),
       keys_(keys),
       display_(display),
@@ -46,12 +47,12 @@ text_info PcConsole::gettextinfo() const {
 }
 
 void PcConsole::write_library(std::string_view bytes) {
-    for (const char byte : bytes) console::write_library(screen_, static_cast<unsigned char>(byte));
+    for (const char byte : bytes) model::write_library(screen_, static_cast<unsigned char>(byte));
     changed();
 }
 
 void PcConsole::write_device(std::string_view bytes) {
-    for (const char byte : bytes) console::write_device(screen_, static_cast<unsigned char>(byte));
+    for (const char byte : bytes) model::write_device(screen_, static_cast<unsigned char>(byte));
     changed();
 }
 
@@ -85,4 +86,4 @@ void StandardOutput::release() {
     if (buffer_) std::cout.rdbuf(original_);
 }
 
-}  // namespace console
+}  // namespace console::pc

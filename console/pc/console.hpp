@@ -11,18 +11,18 @@
 #include "console/conio.hpp"
 #include "console/device.hpp"
 #include "console/frame_pacer.hpp"
-#include "console/pc/screen.hpp"
+#include "console/model/screen.hpp"
 #include "console/pc/text_info.hpp"
 #include "console/text_stream_buf.hpp"
 
-namespace console {
+namespace console::pc {
 
 class PcConsole final : public Console {
 public:
     using Clock = FramePacer::Clock;
 
     // The display may be null: then the console is a model only.
-    PcConsole(Screen& screen, KeySource& keys, Display* display,
+    PcConsole(model::Screen& screen, KeySource& keys, Display* display,
               Clock::time_point (*now)() = &Clock::now);
 
     void clrscr() override;
@@ -45,11 +45,11 @@ public:
 private:
     void changed();
 
-    Screen& screen_;
+    model::Screen& screen_;
     KeySource& keys_;
     Display* display_;
     FramePacer pacer_;
-    Attribute normal_;
+    model::Attribute normal_;
     bool drawn_ = false;
 };
 
@@ -84,4 +84,4 @@ private:
     std::streambuf* original_ = nullptr;
 };
 
-}  // namespace console
+}  // namespace console::pc

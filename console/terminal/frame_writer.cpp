@@ -85,7 +85,7 @@ void FrameWriter::begin(int terminal_columns) {
     columns_ = terminal_columns;
 }
 
-void FrameWriter::move_to(Position position) {
+void FrameWriter::move_to(model::Position position) {
     wanted_ = position;
 }
 
@@ -127,7 +127,7 @@ void FrameWriter::erase_display(const Pen& blank) {
     bytes_ += "2J";
 }
 
-std::string FrameWriter::finish(std::optional<Position> caret, std::uint64_t bells) {
+std::string FrameWriter::finish(std::optional<model::Position> caret, std::uint64_t bells) {
     if (caret) {
         move_to(*caret);
         place_cursor();
@@ -261,7 +261,7 @@ std::optional<Pen> ShadowGrid::erase_pen(std::span<const Look> looks) const {
     return outside_;
 }
 
-std::string ShadowGrid::finish(std::optional<Position> caret, std::uint64_t bells) {
+std::string ShadowGrid::finish(std::optional<model::Position> caret, std::uint64_t bells) {
     return writer_.finish(caret, bells);
 }
 
@@ -308,7 +308,7 @@ void ShadowGrid::draw_row(FrameWriter& writer, int row, std::span<const Look> lo
     for (int column = 0; column < tail; ++column) {
         const Look look = look_at(column);
         if (shown_at(column) == look) continue;
-        const std::optional<Position> cursor = writer.cursor();
+        const std::optional<model::Position> cursor = writer.cursor();
         if (cursor && cursor->row == row && cursor->column < column &&
             column - cursor->column <= longest_resent_gap) {
             writer.move_to(*cursor);

@@ -13,8 +13,8 @@ namespace {
 // cursor stays on the last character. The text stands in the terminal's own colours: until the
 // first clear every cell has the screen's normal attribute, which the terminal draws in its
 // own colours.
-void append_row(std::string& bytes, const GlyphEncoder& encoder, const Screen& model, int row,
-                int columns) {
+void append_row(std::string& bytes, const GlyphEncoder& encoder, const model::Screen& model,
+                int row, int columns) {
     int end = columns;
     while (end > 0 && appearance(model.at(end - 1, row)).is_blank()) --end;
     for (int column = 0; column < end; ++column) {
@@ -28,12 +28,12 @@ void append_row(std::string& bytes, const GlyphEncoder& encoder, const Screen& m
 // The rows from the cursor's last row on go out again whole, each erased behind its text, so a row
 // that grows since the last frame shows whole; a line end at the terminal's bottom scrolls it
 // as the model scrolled.
-std::string InlineRenderer::frame(const Screen& model, int terminal_columns) {
+std::string InlineRenderer::frame(const model::Screen& model, int terminal_columns) {
     if (drawn_ && model.version() == version_) return {};
     drawn_ = true;
     version_ = model.version();
     const int columns = std::clamp(terminal_columns, 1, model.width());
-    const Position cursor = model.cursor();
+    const model::Position cursor = model.cursor();
     std::string bytes = "\r\x1b[0m";
     for (int row = row_; row <= cursor.row; ++row) {
         if (row > row_) bytes += "\r\n";

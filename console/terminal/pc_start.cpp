@@ -27,13 +27,13 @@ struct PcTerminal {
     // What wakes the key source's wait, a terminal's or a pipe's.
     KeyWait* key_wait = nullptr;
     std::unique_ptr<TerminalSession> session;
-    std::unique_ptr<Screen> screen;
+    std::unique_ptr<model::Screen> screen;
     std::unique_ptr<TerminalDisplay> display;
-    std::unique_ptr<PcConsole> console;
+    std::unique_ptr<pc::PcConsole> console;
     std::optional<SignalWake> resized;
     std::unique_ptr<std::streambuf> error_stream;
     std::streambuf* original_error_stream = nullptr;
-    StandardOutput output;
+    pc::StandardOutput output;
 };
 
 PcTerminal* running = nullptr;
@@ -98,23 +98,23 @@ void start_pc_terminal() {
                                                          terminal.display_fd);
     const auto [columns, rows] =
         terminal.display_fd >= 0 ? terminal_size(terminal.display_fd) : std::pair{80, 25};
-    terminal.screen = std::make_unique<Screen>(columns, rows, light_grey_on_black);
+    terminal.screen = std::make_unique<model::Screen>(columns, rows, model::light_grey_on_black);
     if (terminal.display_fd >= 0) {
         terminal.display = std::make_unique<TerminalDisplay>(
             terminal.display_fd, TerminalProfile::from_environment(), terminal.session.get());
     }
     terminal.console =
-        std::make_unique<PcConsole>(*terminal.screen, *terminal.keys, terminal.display.get());
+        std::make_unique<pc::PcConsole>(*terminal.screen, *terminal.keys, terminal.display.get());
     // Keys from a pipe wait on it the same way, the screen being the controlling terminal.
     if (terminal.display) {
         repaint_when_resumed(terminal);
         repaint_when_resized(terminal);
     }
-    use_pc_console(*terminal.console);
+    pc::use_pc_console(*terminal.console);
     // An error stream on the screen's terminal reaches it through the console device, as every
     // other output does; one elsewhere gets the bytes as written.
     if (terminal.display && ::isatty(STDERR_FILENO)) {
-        terminal.error_stream = std::make_unique<ConsoleDeviceBuf>(*terminal.console);
+        terminal.error_stream = std::make_unique<pc::ConsoleDeviceBuf>(*terminal.console);
     } else {
         terminal.error_stream = std::make_unique<posix::FdStreamBuf>(STDERR_FILENO, 0);
     }

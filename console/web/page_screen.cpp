@@ -4,8 +4,8 @@
 
 #include <utility>
 
-#include "console/cp437.hpp"
-#include "console/pc_key_codes.hpp"
+#include "console/charset/cp437.hpp"
+#include "console/pc/key_codes.hpp"
 #include "console/web/page_events.hpp"
 
 EM_JS(void, mirt_show_screen,
@@ -16,12 +16,12 @@ EM_JS(void, mirt_show_screen,
 
 namespace console::web {
 
-std::uint32_t page_cell(const Cell& cell) {
-    return static_cast<std::uint32_t>(cp437_glyph(cell.byte)) |
+std::uint32_t page_cell(const model::Cell& cell) {
+    return static_cast<std::uint32_t>(charset::cp437_glyph(cell.byte)) |
            static_cast<std::uint32_t>(cell.attribute.value()) << 24;
 }
 
-void PageScreen::show(const Screen& screen) {
+void PageScreen::show(const model::Screen& screen) {
     cells_.resize(static_cast<std::size_t>(screen.width() * screen.height()));
     std::size_t at = 0;
     for (int row = 0; row < screen.height(); ++row) {
@@ -44,7 +44,7 @@ int PageKeys::read_code() {
         if (event->kind != PageEvent::Kind::key) continue;
         const std::optional<KeyEvent> key = key_event_of(event->key, event->modifiers);
         if (!key) continue;
-        const PcKeyCodes codes = pc_key_codes(*key);
+        const pc::PcKeyCodes codes = pc::pc_key_codes(*key);
         if (codes.count == 0) continue;
         if (codes.count == 2) scan_code_ = codes.codes[1];
         return codes.codes[0];

@@ -14,14 +14,14 @@ namespace console::web {
 
 // A cell as the page takes it: the character's code point in the low 21 bits, the attribute
 // in the top 8.
-std::uint32_t page_cell(const Cell& cell);
+std::uint32_t page_cell(const model::Cell& cell);
 
 class PageScreen final : public Display {
 public:
     static constexpr int columns = 80;
     static constexpr int rows = 25;
 
-    void show(const Screen& screen) override;
+    void show(const model::Screen& screen) override;
     // The page's screen is always the PC's 80 by 25.
     std::optional<std::pair<int, int>> size() const override { return std::pair{columns, rows}; }
 

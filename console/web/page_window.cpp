@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "console/charset/windows_1252.hpp"
 #include "console/web/dom_keys.hpp"
-#include "console/windows_1252.hpp"
 
 EM_JS(void, mirt_create_window, (int kind), { Module["mirt"].createWindow(kind); });
 
@@ -24,23 +24,23 @@ EM_JS(void, mirt_beep, (), { Module["mirt"].beep(); });
 namespace console::web {
 
 char32_t window_glyph(unsigned char byte) {
-    return windows_1252_character(byte).value_or(U' ');
+    return charset::windows_1252_character(byte).value_or(U' ');
 }
 
-void PageWindowDevice::create(const TextWindow& window) {
+void PageWindowDevice::create(const model::TextWindow& window) {
     mirt_create_window(static_cast<int>(window.kind()));
     show(window);
 }
 
-void PageWindowDevice::show(const TextWindow& window) {
-    cells_.resize(TextWindow::width * TextWindow::height);
+void PageWindowDevice::show(const model::TextWindow& window) {
+    cells_.resize(model::TextWindow::width * model::TextWindow::height);
     std::size_t at = 0;
-    for (int row = 0; row < TextWindow::height; ++row) {
-        for (int column = 0; column < TextWindow::width; ++column) {
+    for (int row = 0; row < model::TextWindow::height; ++row) {
+        for (int column = 0; column < model::TextWindow::width; ++column) {
             cells_[at++] = static_cast<std::uint32_t>(window_glyph(window.byte_at(column, row)));
         }
     }
-    const Position caret = window.reading_key() ? window.cursor() : Position{-1, -1};
+    const model::Position caret = window.reading_key() ? window.cursor() : model::Position{-1, -1};
     mirt_show_window(cells_.data(), window.title().c_str(), static_cast<int>(window.state()),
                      window.view_origin().column, window.view_origin().row, caret.column,
                      caret.row);

@@ -18,8 +18,8 @@ char32_t window_glyph(unsigned char byte);
 
 class PageWindowDevice final : public WindowDevice {
 public:
-    void create(const TextWindow& window) override;
-    void show(const TextWindow& window) override;
+    void create(const model::TextWindow& window) override;
+    void show(const model::TextWindow& window) override;
     void beep() override;
     void pump(WindowEvents& events, bool wait) override;
 

@@ -13,13 +13,13 @@ namespace console::web {
 namespace {
 
 struct PcPage {
-    Screen screen{PageScreen::columns, PageScreen::rows, light_grey_on_black};
+    model::Screen screen{PageScreen::columns, PageScreen::rows, model::light_grey_on_black};
     PageScreen display;
     PageKeys keys;
-    std::optional<PcConsole> console;
-    std::optional<ConsoleDeviceBuf> error_stream;
+    std::optional<pc::PcConsole> console;
+    std::optional<pc::ConsoleDeviceBuf> error_stream;
     std::streambuf* original_error_stream = nullptr;
-    StandardOutput output;
+    pc::StandardOutput output;
 };
 
 PcPage* running = nullptr;
@@ -39,7 +39,7 @@ void start_pc_console() {
     static PcPage page;
     running = &page;
     page.console.emplace(page.screen, page.keys, &page.display);
-    use_pc_console(*page.console);
+    pc::use_pc_console(*page.console);
     page.error_stream.emplace(*page.console);
     page.original_error_stream = std::cerr.rdbuf(&*page.error_stream);
     at_run_end(finish);

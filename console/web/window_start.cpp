@@ -27,7 +27,7 @@ std::optional<TextWindowRun> run;
 
 // The title holds no more than this, and the window cuts a longer one.
 std::string program_name() {
-    std::array<char, TextWindow::title_capacity + 1> name{};
+    std::array<char, model::TextWindow::title_capacity + 1> name{};
     mirt_program_name(name.data(), static_cast<int>(name.size()));
     return name.data();
 }
@@ -42,7 +42,7 @@ void finish(int status) {
 
 }  // namespace
 
-WindowConsole& start_text_window(WindowKind kind, std::size_t output_capacity,
+WindowConsole& start_text_window(model::WindowKind kind, std::size_t output_capacity,
                                  LineEnds output_line_ends) {
     assert(!run && "one text window per process");
     TextWindowRun& started = run.emplace(kind, program_name());

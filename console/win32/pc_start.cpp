@@ -20,12 +20,12 @@ struct PcConsoleDevice {
     HANDLE display_output = INVALID_HANDLE_VALUE;
     ConsoleKeys* console_keys = nullptr;
     std::unique_ptr<KeySource> keys;
-    std::unique_ptr<Screen> screen;
+    std::unique_ptr<model::Screen> screen;
     std::unique_ptr<ConsoleDisplay> display;
-    std::unique_ptr<PcConsole> console;
+    std::unique_ptr<pc::PcConsole> console;
     std::unique_ptr<HandleStreamBuf> error_stream;
     std::streambuf* original_error_stream = nullptr;
-    StandardOutput output;
+    pc::StandardOutput output;
 };
 
 PcConsoleDevice* running = nullptr;
@@ -71,15 +71,15 @@ void start_pc_console() {
     device.display_output = find_display();
     const std::optional<ConsoleWindow> window = console_window(device.display_output);
     if (window) {
-        device.screen = std::make_unique<Screen>(window->columns, window->rows,
-                                                 attribute_under_cursor(device.display_output));
+        device.screen = std::make_unique<model::Screen>(
+            window->columns, window->rows, attribute_under_cursor(device.display_output));
         device.display = std::make_unique<ConsoleDisplay>(device.display_output, window->origin);
     } else {
-        device.screen = std::make_unique<Screen>(80, 25, light_grey_on_black);
+        device.screen = std::make_unique<model::Screen>(80, 25, model::light_grey_on_black);
     }
     device.console =
-        std::make_unique<PcConsole>(*device.screen, *device.keys, device.display.get());
-    use_pc_console(*device.console);
+        std::make_unique<pc::PcConsole>(*device.screen, *device.keys, device.display.get());
+    pc::use_pc_console(*device.console);
     device.error_stream = std::make_unique<HandleStreamBuf>(::GetStdHandle(STD_ERROR_HANDLE), 0);
     device.original_error_stream = std::cerr.rdbuf(device.error_stream.get());
     std::atexit(finish);

@@ -10,17 +10,17 @@
 #include <string>
 
 #include "console/conio.hpp"
+#include "console/model/text_window.hpp"
 #include "console/win32/wide_text.hpp"
 #include "console/win32/window_device.hpp"
 #include "console/window/console.hpp"
 #include "console/window/start.hpp"
-#include "console/window/text_window.hpp"
 
 namespace console::window {
 
 namespace {
 
-std::optional<TextWindowRun> run;
+std::optional<window::TextWindowRun> run;
 
 // The full path of the program's file; a path longer than the buffer is asked for again with a
 // larger one, since the call cuts it without saying so other than by filling the buffer.
@@ -56,16 +56,16 @@ void finish() {
 
 }  // namespace
 
-WindowConsole& start_text_window(WindowKind kind, std::size_t output_capacity,
-                                 LineEnds output_line_ends) {
+window::WindowConsole& start_text_window(model::WindowKind kind, std::size_t output_capacity,
+                                         LineEnds output_line_ends) {
     assert(!run && "one text window per process");
-    TextWindowRun& started = run.emplace(kind, program_file_path());
+    window::TextWindowRun& started = run.emplace(kind, program_file_path());
     started.device = win32::Win32WindowDevice::open();
     if (!started.device) {
         write_error("the text window cannot be made on this desktop\r\n");
         std::exit(1);
     }
-    WindowConsole& window_console = started.bind(output_capacity, output_line_ends);
+    window::WindowConsole& window_console = started.bind(output_capacity, output_line_ends);
     std::atexit(finish);
     return window_console;
 }

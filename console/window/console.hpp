@@ -15,10 +15,10 @@
 #include "console/conio.hpp"
 #include "console/device.hpp"
 #include "console/key_event.hpp"
+#include "console/model/text_window.hpp"
 #include "console/text_stream_buf.hpp"
-#include "console/window/text_window.hpp"
 
-namespace console {
+namespace console::window {
 
 class WindowConsole final : public Console, private WindowEvents {
 public:
@@ -29,8 +29,8 @@ public:
 
     // exit_process ends the process as a program's end does, through its exit handlers (the
     // inactive phase is one); end_at_once ends it without them, once the window is beyond reach.
-    WindowConsole(TextWindow& window, WindowDevice& device, ExitProcess exit_process = &exit_now,
-                  ExitProcess end_at_once = &end_now);
+    WindowConsole(model::TextWindow& window, WindowDevice& device,
+                  ExitProcess exit_process = &exit_now, ExitProcess end_at_once = &end_now);
 
     void write(std::string_view bytes);
     void clrscr() override;
@@ -63,12 +63,12 @@ private:
     void break_pressed() override;
     void close_requested() override;
     void resized(int visible_columns, int visible_rows) override;
-    void scrolled_to(Position view_origin) override;
+    void scrolled_to(model::Position view_origin) override;
 
-    bool program_running() const { return window_.state() == WindowState::open; }
+    bool program_running() const { return window_.state() == model::WindowState::open; }
     void end_program(int status);
 
-    TextWindow& window_;
+    model::TextWindow& window_;
     WindowDevice& device_;
     ExitProcess exit_process_;
     ExitProcess end_at_once_;
@@ -101,7 +101,7 @@ private:
 // output_line_ends says; standard error hands them on at once.
 class WindowRun {
 public:
-    WindowRun(TextWindow& window, WindowDevice& device, std::size_t output_capacity,
+    WindowRun(model::TextWindow& window, WindowDevice& device, std::size_t output_capacity,
               LineEnds output_line_ends);
     WindowRun(const WindowRun&) = delete;
     WindowRun& operator=(const WindowRun&) = delete;
@@ -127,7 +127,7 @@ private:
 // keeps until the process ends: the window titled with the program's path, the device that
 // shows it, and the run over both.
 struct TextWindowRun {
-    TextWindowRun(WindowKind kind, std::string_view program_path) : window(kind) {
+    TextWindowRun(model::WindowKind kind, std::string_view program_path) : window(kind) {
         window.set_program_path(program_path);
     }
 
@@ -138,9 +138,9 @@ struct TextWindowRun {
         return bound->console();
     }
 
-    TextWindow window;
+    model::TextWindow window;
     std::unique_ptr<WindowDevice> device;
     std::optional<WindowRun> bound;
 };
 
-}  // namespace console
+}  // namespace console::window

@@ -1,14 +1,14 @@
 // Start-up of a program whose screen is a text window: the window model titled with the
 // program's path, the device that shows it, the standard streams bound to it, and its
 // inactive phase at the end of the process. Each platform implements it with its own devices:
-// console/terminal/window_start.cpp on a POSIX system, console/win32/window_start.cpp on Windows.
+// console/desktop/window_start.cpp on a POSIX system, console/win32/window_start.cpp on Windows.
 #pragma once
 
 #include <cstddef>
 #include <string_view>
 
+#include "console/model/window_byte_rules.hpp"
 #include "console/text_stream_buf.hpp"
-#include "console/window/byte_rules.hpp"
 #include "console/window/console.hpp"
 
 namespace console::window {
@@ -21,7 +21,7 @@ namespace console::window {
 // act on the window. Nothing is shown before the window's first use. When the process ends,
 // however it ends, the window turns inactive and stays until the user closes it; the process
 // then ends with the status it already had, and the terminal is as it was before.
-WindowConsole& start_text_window(WindowKind kind, std::size_t output_capacity,
+WindowConsole& start_text_window(model::WindowKind kind, std::size_t output_capacity,
                                  LineEnds output_line_ends);
 
 // Shows a report while no text window exists, without making one appear: a modal message box

@@ -16,12 +16,12 @@ using console::character_key;
 using console::Key;
 using console::KeyEvent;
 using console::named_key;
-using console::Position;
-using console::TextWindow;
-using console::WindowConsole;
 using console::WindowEvents;
-using console::WindowKind;
-using console::WindowState;
+using console::model::Position;
+using console::model::TextWindow;
+using console::model::WindowKind;
+using console::model::WindowState;
+using console::window::WindowConsole;
 namespace modifier = console::modifier;
 
 using Event = std::function<void(WindowEvents&)>;
@@ -135,10 +135,10 @@ struct WindowRun {
 };
 
 const char* kind_name(WindowKind kind) {
-    return kind == WindowKind::console_stream ? "console_stream" : "eighty_column";
+    return kind == WindowKind::mirtcwin ? "mirtcwin" : "winmirt";
 }
 
-constexpr WindowKind both_kinds[] = {WindowKind::console_stream, WindowKind::eighty_column};
+constexpr WindowKind both_kinds[] = {WindowKind::mirtcwin, WindowKind::winmirt};
 
 TEST(WindowConsole, FirstUseOpensTheWindow) {
     const struct {
@@ -151,7 +151,7 @@ TEST(WindowConsole, FirstUseOpensTheWindow) {
     };
     for (const auto& use : uses) {
         SCOPED_TRACE(use.label);
-        WindowRun run(WindowKind::console_stream);
+        WindowRun run(WindowKind::mirtcwin);
         run.device.then({key(U'k'), key(U'l')});
         EXPECT_EQ(run.window.state(), WindowState::prepared);
         EXPECT_TRUE(run.device.calls.empty());
@@ -166,7 +166,7 @@ TEST(WindowConsole, FirstUseOpensTheWindow) {
 }
 
 TEST(WindowConsole, OutputIsShownAndBellsBeep) {
-    WindowRun run(WindowKind::console_stream);
+    WindowRun run(WindowKind::mirtcwin);
     run.console.write("more?");
     EXPECT_EQ(run.device.calls, (std::vector<std::string>{"create", "show"}));
     run.device.calls.clear();
@@ -175,7 +175,7 @@ TEST(WindowConsole, OutputIsShownAndBellsBeep) {
 }
 
 TEST(WindowConsole, ClearEmptiesTheWindowAndShowsIt) {
-    WindowRun run(WindowKind::console_stream);
+    WindowRun run(WindowKind::mirtcwin);
     run.console.write("text");
     run.device.calls.clear();
     run.console.clrscr();
@@ -198,7 +198,7 @@ TEST(WindowConsole, KeysTypedAheadAnswerTheReadsInOrder) {
 }
 
 TEST(WindowConsole, KeysWithoutACharacterNeverAnswerARead) {
-    WindowRun run(WindowKind::console_stream);
+    WindowRun run(WindowKind::mirtcwin);
     run.device.then({resize(20, 5), key(named_key(Key::down)), key(named_key(Key::page_down))});
     run.device.then({key(named_key(Key::f5)), key(character_key(U'x', modifier::alt))});
     run.device.then({key(character_key(U'\u4E00')), key(named_key(Key::right))});
@@ -209,7 +209,7 @@ TEST(WindowConsole, KeysWithoutACharacterNeverAnswerARead) {
 }
 
 TEST(WindowConsole, AKeyReadShowsTheCaretWhileItWaits) {
-    WindowRun run(WindowKind::console_stream);
+    WindowRun run(WindowKind::mirtcwin);
     run.device.then({key(U'a')});
     EXPECT_FALSE(run.window.reading_key());
     run.console.getch();
@@ -220,7 +220,7 @@ TEST(WindowConsole, AKeyReadShowsTheCaretWhileItWaits) {
 }
 
 TEST(WindowConsole, ViewFollowsTheCursorOnASmallWindow) {
-    WindowRun run(WindowKind::console_stream);
+    WindowRun run(WindowKind::mirtcwin);
     run.device.then({resize(20, 5), key(U'k')});
     run.console.getch();
     for (int line = 0; line < 25; ++line) run.console.write("  a verse line\r\n");
@@ -249,7 +249,7 @@ TEST(WindowConsole, AResizeWhileTheProgramRunsKeepsTheCursorInView) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        WindowRun run(WindowKind::console_stream);
+        WindowRun run(WindowKind::mirtcwin);
         for (int line = 0; line < 25; ++line) run.console.write("  a verse line\r\n");
         run.console.write("more?");
         std::vector<Event> batch = c.at_the_prompt;
@@ -261,7 +261,7 @@ TEST(WindowConsole, AResizeWhileTheProgramRunsKeepsTheCursorInView) {
 }
 
 TEST(WindowConsole, AResizeAfterTheProgramHasEndedLeavesTheView) {
-    WindowRun run(WindowKind::console_stream);
+    WindowRun run(WindowKind::mirtcwin);
     for (int line = 0; line < 25; ++line) run.console.write("  a verse line\r\n");
     run.console.write("more?");
     run.device.then({ctrl_c()});
@@ -279,7 +279,7 @@ TEST(WindowConsole, InterruptEndsWith255AndLeavesTheWindowInactive) {
     } cases[] = {{"Ctrl+C", ctrl_c()}, {"Ctrl+Break", ctrl_break()}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        WindowRun run(WindowKind::console_stream);
+        WindowRun run(WindowKind::mirtcwin);
         run.console.write("more?");
         run.device.then({key(U'a'), c.interrupt, key(U'z')});
         EXPECT_EQ(exit_status_of([&] { run.console.getch(); }), 255);
@@ -302,7 +302,7 @@ TEST(WindowConsole, InterruptEndsWith255AndLeavesTheWindowInactive) {
 }
 
 TEST(WindowConsole, AnInterruptPressedDuringOutputComesBeforeAnyKey) {
-    WindowRun run(WindowKind::console_stream);
+    WindowRun run(WindowKind::mirtcwin);
     run.device.then({key(U'a'), key(U'b')});
     EXPECT_EQ(run.console.getch(), 'a');
     run.console.write("page");
@@ -317,7 +317,7 @@ TEST(WindowConsole, ClosingARunningWindowEndsWith255AndNoInactivePhase) {
     } cases[] = {{"close", close_window()}, {"Alt+F4", key(named_key(Key::f4, modifier::alt))}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        WindowRun run(WindowKind::eighty_column);
+        WindowRun run(WindowKind::winmirt);
         run.console.write("more?");
         run.device.then({c.close});
         EXPECT_EQ(exit_status_of([&] { run.console.getch(); }), 255);
@@ -372,7 +372,7 @@ TEST(WindowConsole, APlainKeyClosesAnInactiveWindowWhereTheDeviceAsks) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.label) +
                          (plain_key_closes ? " in a terminal" : " on a desktop"));
-            WindowRun run(WindowKind::console_stream);
+            WindowRun run(WindowKind::mirtcwin);
             run.device.plain_key_closes = plain_key_closes;
             run.device.then({key(27)});
             run.console.write("more?");
@@ -388,7 +388,7 @@ TEST(WindowConsole, APlainKeyClosesAnInactiveWindowWhereTheDeviceAsks) {
 
 // While the program runs, the keys that close an inactive window are characters it reads.
 TEST(WindowConsole, APlainCloseKeyAnswersARunningProgram) {
-    WindowRun run(WindowKind::console_stream);
+    WindowRun run(WindowKind::mirtcwin);
     run.device.plain_key_closes = true;
     run.device.then({key(U'q'), key(13), key(27)});
     EXPECT_EQ(run.console.getch(), U'q');
@@ -398,7 +398,7 @@ TEST(WindowConsole, APlainCloseKeyAnswersARunningProgram) {
 }
 
 TEST(WindowConsole, NoInactivePhaseForAWindowNeverShown) {
-    WindowRun run(WindowKind::console_stream);
+    WindowRun run(WindowKind::mirtcwin);
     run.console.run_inactive_phase(0);
     EXPECT_TRUE(run.device.calls.empty());
     EXPECT_EQ(run.device.waits, 0);
@@ -409,7 +409,7 @@ TEST(WindowConsole, OnlyTheEightyColumnWindowTakesKeysDuringOutput) {
     const struct {
         WindowKind kind;
         bool queued_during_output;
-    } cases[] = {{WindowKind::console_stream, false}, {WindowKind::eighty_column, true}};
+    } cases[] = {{WindowKind::mirtcwin, false}, {WindowKind::winmirt, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(kind_name(c.kind));
         WindowRun run(c.kind);
@@ -425,7 +425,7 @@ TEST(WindowConsole, OnlyTheEightyColumnWindowTakesKeysDuringOutput) {
 }
 
 TEST(WindowConsole, AnInterruptDuringOutputEndsTheEightyColumnProgramAtOnce) {
-    WindowRun run(WindowKind::eighty_column);
+    WindowRun run(WindowKind::winmirt);
     run.console.write("first row\r\n");
     run.device.press_now({ctrl_c()});
     EXPECT_EQ(exit_status_of([&] { run.console.write("second row\r\n"); }), 255);
@@ -440,13 +440,13 @@ TEST(WindowConsole, StreamHandsOutputOverAtItsCapacity) {
         std::size_t capacity;
         int pumps_before_flush;
     } cases[] = {
-        {"unbuffered hands over every write", WindowKind::eighty_column, 0, 2},
-        {"a buffer of 128 waits for the flush", WindowKind::eighty_column, 128, 0},
+        {"unbuffered hands over every write", WindowKind::winmirt, 0, 2},
+        {"a buffer of 128 waits for the flush", WindowKind::winmirt, 128, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         WindowRun run(c.kind);
-        console::WindowStreamBuf buffer(run.console, c.capacity);
+        console::window::WindowStreamBuf buffer(run.console, c.capacity);
         std::ostream out(&buffer);
         out << "  verse\n";
         out << "more?";
@@ -473,8 +473,9 @@ TEST(WindowConsole, AnInterruptDuringAHandOverLeavesTheWindowWithExactlyWhatWasW
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        WindowRun run(WindowKind::eighty_column);
-        console::WindowStreamBuf buffer(run.console, c.capacity, console::LineEnds::as_written);
+        WindowRun run(WindowKind::winmirt);
+        console::window::WindowStreamBuf buffer(run.console, c.capacity,
+                                                console::LineEnds::as_written);
         run.device.press_now({ctrl_c()});
         EXPECT_EQ(exit_status_of([&] {
                       buffer.sputn(c.written.data(),
@@ -509,7 +510,7 @@ TEST(WindowConsole, ALostDisplayEndsTheProcessAtOnceWithTheStatusOfAClosedWindow
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        WindowRun run(WindowKind::eighty_column);
+        WindowRun run(WindowKind::winmirt);
         run.console.write("more?");
         const Event lose_display = [&](WindowEvents&) { run.console.display_lost(); };
         int ended_at_once = -1;
