@@ -92,6 +92,7 @@
 
   function resetScreen() {
     for (const grid of document.querySelectorAll(".grid")) grid.replaceChildren();
+    for (const screen of document.querySelectorAll(".screen")) delete screen.dataset.frames;
     const window = document.getElementById("text-window");
     if (window) {
       window.hidden = true;

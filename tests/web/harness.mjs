@@ -78,8 +78,16 @@ export function windowTitle(page) {
   return page.$eval("#text-window .title", (e) => e.textContent);
 }
 
-// A key press as the browser's own key events, sent to the page with no click first.
+// A key press as the browser's own key events, sent to the page with no click first. A
+// character beyond the driver's US keyboard goes to Chromium as the key event itself.
 export async function press(page, key, modifiers = []) {
+  if (browserName === "chromium" && key.length === 1 && key > "~") {
+    const cdp = await page.createCDPSession();
+    await cdp.send("Input.dispatchKeyEvent", { type: "keyDown", key, text: key });
+    await cdp.send("Input.dispatchKeyEvent", { type: "keyUp", key });
+    await cdp.detach();
+    return;
+  }
   for (const modifier of modifiers) await page.keyboard.down(modifier);
   await page.keyboard.press(key);
   for (const modifier of modifiers.reverse()) await page.keyboard.up(modifier);
