@@ -21,6 +21,11 @@
   // Where a chosen verse file is written in a run's file system, and the program started in.
   const chosenFolder = "/chosen";
 
+  // The screen the runs show, one after the other.
+  const screen = screenKind === "pc" ?
+    new MirtDevice.PcScreen(document.getElementById("pc-screen")) :
+    new MirtDevice.TextWindowView(document.getElementById("text-window"));
+
   let current = null;
   let lastVerse = null;
 
@@ -33,10 +38,7 @@
       this.events = [];
       this.waiter = null;
       this.live = true;
-      this.screen = screenKind === "pc" ?
-        new MirtDevice.PcScreen(document.getElementById("pc-screen")) :
-        new MirtDevice.TextWindowView(document.getElementById("text-window"),
-          (event) => this.push(event));
+      if (screenKind === "pc") screen.reset(); else screen.reset((event) => this.push(event));
     }
 
     push(event) {
@@ -53,11 +55,13 @@
       if (this.events.length > 0) wakeUp(); else this.waiter = wakeUp;
     }
 
-    showScreen(...frame) { this.screen.show(...frame); }
-    createWindow(kind) { this.screen.create(kind); }
-    showWindow(...frame) { this.screen.show(...frame); }
+    showScreen(...frame) { screen.show(...frame); }
+    createWindow(kind) { screen.create(kind); }
+    showWindow(...frame) { screen.show(...frame); }
 
+    // The page counts its bells, for whoever looks at it from outside.
     beep() {
+      body.dataset.bells = String(Number(body.dataset.bells || 0) + 1);
       try {
         this.audio = this.audio || new AudioContext();
         const tone = this.audio.createOscillator();
@@ -90,22 +94,11 @@
     abandon() { this.live = false; }
   }
 
-  function resetScreen() {
-    for (const grid of document.querySelectorAll(".grid")) grid.replaceChildren();
-    for (const screen of document.querySelectorAll(".screen")) delete screen.dataset.frames;
-    const window = document.getElementById("text-window");
-    if (window) {
-      window.hidden = true;
-      window.classList.remove("inactive");
-    }
-    report.hidden = true;
-  }
-
   // verse: null for the sample, {name, bytes} for a chosen file, {missing: name} for a file
   // that the run's file system does not have.
   async function start(verse) {
     if (current) current.abandon();
-    resetScreen();
+    report.hidden = true;
     lastVerse = verse;
     const run = new Run();
     current = run;
@@ -175,15 +168,15 @@
   });
 
   // The grid keeps its 80 columns at any width: the font takes the size that fills the width.
-  const screen = document.querySelector(".screen");
+  const screenArea = document.querySelector(".screen-area");
   const measure = document.getElementById("measure");
   function fit() {
-    const available = screen.parentElement.clientWidth;
+    const available = screenArea.clientWidth - 2;
     const columnsAt100 = measure.getBoundingClientRect().width;
     const size = Math.min(24, Math.max(4, 100 * available / columnsAt100));
     document.documentElement.style.setProperty("--cell-font-size", `${size.toFixed(2)}px`);
   }
-  new ResizeObserver(fit).observe(screen.parentElement);
+  new ResizeObserver(fit).observe(screenArea);
   fit();
 
   const requested = new URLSearchParams(location.search).get("file");

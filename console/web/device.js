@@ -42,9 +42,17 @@ const MirtDevice = (() => {
       this.element = element;
       this.grid = element.querySelector(".grid");
       this.cursor = element.querySelector(".cursor");
+      this.reset();
+    }
+
+    // A new run starts on a blank screen.
+    reset() {
+      this.grid.replaceChildren();
+      this.cursor.hidden = true;
       this.rows = [];
       this.shown = new Uint32Array(0);
       this.frames = 0;
+      delete this.element.dataset.frames;
     }
 
     show(cells, columns, rows, cursorColumn, cursorRow) {
@@ -96,23 +104,36 @@ const MirtDevice = (() => {
 
   // The text window: a title bar with the title and a close button, and a client area of
   // 80 by 25 cells that the user can make smaller, when it scrolls, as the desktop window does.
-  // What the user does is reported through report(event).
+  // What the user does is reported through the report function of the run it shows.
   class TextWindowView {
-    constructor(element, report) {
+    constructor(element) {
       this.element = element;
-      this.report = report;
       this.title = element.querySelector(".title");
       this.client = element.querySelector(".client");
       this.grid = element.querySelector(".grid");
       this.caret = element.querySelector(".caret");
       this.rows = makeRows(this.grid, windowRows);
-      this.shown = new Array(windowRows).fill(null);
-      this.origin = { column: 0, row: 0 };
-      this.visible = { columns: windowColumns, rows: windowRows };
-      this.frames = 0;
       element.querySelector(".close").addEventListener("click", () => this.report({ kind: 2 }));
       this.client.addEventListener("scroll", () => this.reportScroll());
       this.resizeObserver = new ResizeObserver(() => this.reportSize());
+      this.reset(() => {});
+    }
+
+    // A new run has no window until its first use; its events go to report.
+    reset(report) {
+      this.report = report;
+      this.resizeObserver.disconnect();
+      this.element.hidden = true;
+      this.element.classList.remove("inactive");
+      for (const row of this.rows) row.textContent = "";
+      this.shown = new Array(windowRows).fill(null);
+      this.caret.hidden = true;
+      this.origin = { column: 0, row: 0 };
+      this.client.scrollLeft = 0;
+      this.client.scrollTop = 0;
+      this.visible = { columns: windowColumns, rows: windowRows };
+      this.frames = 0;
+      delete this.element.dataset.frames;
     }
 
     // The window appears; kind 0 is mirtcwin's window, black on white, 1 winmirt's, in the

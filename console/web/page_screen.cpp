@@ -6,6 +6,7 @@
 
 #include "console/charset/cp437.hpp"
 #include "console/pc/key_codes.hpp"
+#include "console/web/page_bell.hpp"
 #include "console/web/page_events.hpp"
 
 EM_JS(void, mirt_show_screen,
@@ -31,6 +32,7 @@ void PageScreen::show(const model::Screen& screen) {
     }
     mirt_show_screen(cells_.data(), screen.width(), screen.height(), screen.cursor().column,
                      screen.cursor().row);
+    for (; bells_rung_ < screen.bells(); ++bells_rung_) ring_page_bell();
 }
 
 int PageKeys::read_code() {

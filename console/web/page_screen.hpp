@@ -1,6 +1,7 @@
 // The PC text screen as a grid of text in the page: each row a line of text, each cell its
-// code page 437 character in the 16 colours of the PC, the cursor at its cell. The page draws
-// it; this side hands over the cells in one call per frame.
+// code page 437 character in the 16 colours of the PC, the cursor at its cell, and the bell
+// rung for every bell written. The page draws it; this side hands over the cells in one call
+// per frame.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +28,7 @@ public:
 
 private:
     std::vector<std::uint32_t> cells_;
+    std::uint64_t bells_rung_ = 0;
 };
 
 // The keys typed on the page as the PC codes of its keyboard: a character's code, or 0 and

@@ -7,6 +7,7 @@
 
 #include "console/charset/windows_1252.hpp"
 #include "console/web/dom_keys.hpp"
+#include "console/web/page_bell.hpp"
 
 EM_JS(void, mirt_create_window, (int kind), { Module["mirt"].createWindow(kind); });
 
@@ -18,8 +19,6 @@ EM_JS(void, mirt_show_window,
                                     UTF8ToString(title), state, view_column, view_row, caret_column,
                                     caret_row);
       });
-
-EM_JS(void, mirt_beep, (), { Module["mirt"].beep(); });
 
 namespace console::web {
 
@@ -47,7 +46,7 @@ void PageWindowDevice::show(const model::TextWindow& window) {
 }
 
 void PageWindowDevice::beep() {
-    mirt_beep();
+    ring_page_bell();
 }
 
 void PageWindowDevice::pump(WindowEvents& events, bool wait) {

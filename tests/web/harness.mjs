@@ -52,9 +52,10 @@ export function rows(page) {
   return page.$$eval(".screen:not([hidden]) .row", (elements) => elements.map((e) => e.textContent));
 }
 
-// How many frames that changed a cell the screen has shown.
+// How many frames that changed a cell the screen has shown; 0 while no screen shows (a window
+// before its first use).
 export function frames(page) {
-  return page.$eval(".screen:not([hidden])", (e) => Number(e.dataset.frames || 0));
+  return page.$$eval(".screen:not([hidden])", ([e]) => Number(e?.dataset.frames || 0));
 }
 
 // Waits for a frame after the given count whose rows end with the prompt, and gives its rows.

@@ -26,6 +26,11 @@ test("every program's page loads its module and shows a page, with no script err
     const { page, errors } = await open(name);
     await pageAfter(page, 0);
     assert.equal(await page.$eval("body", (body) => body.dataset.state), "running");
+    // A page shows its own program's screen and no other.
+    const visible = async (selector) => (await page.$(selector)).isVisible();
+    const window = name === "mirtcwin" || name === "winmirt";
+    assert.equal(await visible("#text-window"), window, `${name}'s text window`);
+    assert.equal(await visible("#pc-screen"), !window, `${name}'s PC screen`);
     assert.deepEqual(errors, [], name);
     await page.close();
   }

@@ -17,10 +17,13 @@ const verse = ["Café au lait", "Naïve snow"];
 const indent = " ".repeat(34);
 let folder;
 let path;
+let bellPath;
 before(async () => {
   folder = await mkdtemp(join(tmpdir(), "mirt-verse-"));
   path = join(folder, "café.txt");
   await writeFile(path, verse.map((line) => `${line}\r\n`).join(""), "utf8");
+  bellPath = join(folder, "bell.txt");
+  await writeFile(bellPath, "A bell\x07 rings\r\n", "latin1");
 });
 after(() => rm(folder, { recursive: true, force: true }));
 
@@ -33,9 +36,13 @@ function assertChosenVerse(shown) {
   assert.equal(shown[24].trimEnd(), "more?");
 }
 
-async function choose(page) {
+async function choose(page, file = path) {
   const input = await page.$("#verse-file");
-  await input.uploadFile(path);
+  await input.uploadFile(file);
+}
+
+function bells(page) {
+  return page.$eval("body", (body) => Number(body.dataset.bells || 0));
 }
 
 for (const name of programs) {
@@ -51,6 +58,17 @@ for (const name of programs) {
     await press(page, "x");
     assertChosenVerse(await pageAfter(page, count));
     assert.equal(await status(page), "");
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  test(`${name}: a bell in the verse rings the page's bell, once for every line that has it`, async () => {
+    const { page, errors } = await open(name);
+    await pageAfter(page, 0);
+    assert.equal(await bells(page), 0, "the sample rings no bell");
+    await choose(page, bellPath);
+    await pageAfter(page, 0);
+    await until("the page's bells", async () => (await bells(page)) >= 24);
     assert.deepEqual(errors, []);
     await page.close();
   });
