@@ -69,8 +69,12 @@ const MirtDevice = (() => {
         this.shown.set(cells.subarray(start, start + columns), start);
         changed = true;
       }
-      placeOnCell(this.cursor, cursorColumn, cursorRow);
+      // The cursor takes the foreground colour of the cell it stands on, as on a PC.
       this.cursor.hidden = cursorColumn >= columns || cursorRow >= rows;
+      if (!this.cursor.hidden) {
+        placeOnCell(this.cursor, cursorColumn, cursorRow);
+        this.cursor.className = `cursor f${attributeOf(cells[cursorRow * columns + cursorColumn]) & 0x0f}`;
+      }
       if (changed) this.element.dataset.frames = String(++this.frames);
     }
 
