@@ -4,8 +4,9 @@
 #include <string>
 
 #include "console/charset/cp437.hpp"
+#include "console/model/attribute.hpp"
 #include "console/pc/stream.hpp"
-#include "console/pc_start.hpp"
+#include "console/start.hpp"
 #include "core/draw.hpp"
 #include "core/line_store.hpp"
 #include "program/command_line.hpp"
@@ -70,6 +71,6 @@ int main(const std::string& verse_file) {
 int main(int argc, char** argv) {
     // The command line is read before anything touches the terminal or opens a window.
     const std::string verse_file = program::read_command_line(mirtcolor::text, argc, argv);
-    console::start_pc_console();
+    console::start_pc_console(console::PcOutput::scrn);
     return mirtcolor::main(verse_file);
 }

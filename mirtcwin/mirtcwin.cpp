@@ -7,7 +7,7 @@
 
 #include "console/charset/windows_1252.hpp"
 #include "console/conio.hpp"
-#include "console/window/start.hpp"
+#include "console/start.hpp"
 #include "core/draw.hpp"
 #include "core/line_store.hpp"
 #include "program/command_line.hpp"
@@ -57,7 +57,6 @@ int main(int argc, char** argv) {
     // The command line is read before anything touches the terminal or opens a window.
     const std::string verse_file = program::read_command_line(mirtcwin::text, argc, argv);
     // Every write reaches the window at once, so "more?" is on screen when the key wait begins.
-    console::window::start_text_window(console::model::WindowKind::mirtcwin, 0,
-                                       console::LineEnds::crlf);
+    console::start_text_window(console::model::WindowKind::mirtcwin, 0, console::LineEnds::crlf);
     return mirtcwin::main(verse_file);
 }

@@ -1,7 +1,5 @@
 #include "console/pc/console.hpp"
 
-#include <iostream>
-
 #include "console/model/pc_byte_rules.hpp"
 #include "core/control_bytes.hpp"
 
@@ -65,25 +63,6 @@ void PcConsole::present() {
 void PcConsole::changed() {
     drawn_ = true;
     if (pacer_.changed()) present();
-}
-
-void StandardOutput::bind(PcConsole& console, std::unique_ptr<TextStreamBuf> file) {
-    if (file) {
-        buffer_ = std::move(file);
-    } else {
-        buffer_ = std::make_unique<ConsoleDeviceBuf>(console);
-        std::cout.setf(std::ios::unitbuf);
-    }
-    original_ = std::cout.rdbuf(buffer_.get());
-}
-
-int StandardOutput::first_error() {
-    std::cout.flush();
-    return buffer_ ? buffer_->first_error() : 0;
-}
-
-void StandardOutput::release() {
-    if (buffer_) std::cout.rdbuf(original_);
 }
 
 }  // namespace console::pc

@@ -4,8 +4,6 @@
 // costs one frame.
 #pragma once
 
-#include <memory>
-#include <streambuf>
 #include <string_view>
 
 #include "console/conio.hpp"
@@ -53,7 +51,7 @@ private:
     bool drawn_ = false;
 };
 
-// Standard output on the PC console: bytes go through the operating system's console device,
+// A standard stream on the PC console: bytes go through the operating system's console device,
 // at once, so the text keeps the attribute of the cells it is written into.
 class ConsoleDeviceBuf final : public TextStreamBuf {
 public:
@@ -63,25 +61,6 @@ private:
     void deliver(std::string_view bytes) override { console_.write_device(bytes); }
 
     PcConsole& console_;
-};
-
-// Standard output of a run on the PC console, as every platform's start-up binds it: onto the
-// screen through the console device, unbuffered, when it leads to the console's own device;
-// otherwise into the buffer of the file or pipe it leads to, with CR LF line ends.
-class StandardOutput {
-public:
-    // Binds to the screen when file is null, else to the file's buffer.
-    void bind(PcConsole& console, std::unique_ptr<TextStreamBuf> file);
-    // The error number of the first write that failed, 0 while none has; writes onto the screen
-    // never fail.
-    int first_error();
-    // Standard output gets its own buffer back, since ours is gone before it is flushed for the
-    // last time.
-    void release();
-
-private:
-    std::unique_ptr<TextStreamBuf> buffer_;
-    std::streambuf* original_ = nullptr;
 };
 
 }  // namespace console::pc

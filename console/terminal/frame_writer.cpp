@@ -7,13 +7,11 @@
 #include <string_view>
 #include <utility>
 
+#include "console/terminal/control_sequences.hpp"
+
 namespace console::terminal {
 
 namespace {
-
-constexpr std::string_view csi = "\x1b[";
-constexpr std::string_view hide_cursor = "\x1b[?25l";
-constexpr std::string_view show_cursor = "\x1b[?25h";
 
 // Sending a few unchanged cells again costs less than a cursor move over them.
 constexpr int longest_resent_gap = 4;
@@ -72,7 +70,7 @@ std::optional<Pen> most_common_blank(std::span<const Look> looks) {
 // ---- FrameWriter ------------------------------------------------------------------------------
 
 std::string bell_code(std::uint64_t bells) {
-    return std::string(bells, '\a');
+    return std::string(bells, bell);
 }
 
 void FrameWriter::forget() {
@@ -115,16 +113,14 @@ void FrameWriter::erase_line(const Pen& blank) {
     hide_caret();
     place_cursor();
     set_pen(pen_.value_or(blank).with_background(blank.background));
-    bytes_ += csi;
-    bytes_ += 'K';
+    bytes_ += erase_to_line_end;
 }
 
 void FrameWriter::erase_display(const Pen& blank) {
     assert(profile_.erases_in(blank.background));
     hide_caret();
     set_pen(pen_.value_or(blank).with_background(blank.background));
-    bytes_ += csi;
-    bytes_ += "2J";
+    bytes_ += erase_whole_display;
 }
 
 std::string FrameWriter::finish(std::optional<model::Position> caret, std::uint64_t bells) {
@@ -151,11 +147,7 @@ void FrameWriter::set_caret_visible(bool visible) {
 void FrameWriter::place_cursor() {
     if (cursor_ == wanted_) return;
     assert(wanted_.column >= 0 && wanted_.column < columns_ && wanted_.row >= 0);
-    bytes_ += csi;
-    append_number(wanted_.row + 1);
-    bytes_ += ';';
-    append_number(wanted_.column + 1);
-    bytes_ += 'H';
+    append_cursor_position(bytes_, wanted_.row + 1, wanted_.column + 1);
     cursor_ = wanted_;
 }
 
@@ -164,12 +156,12 @@ void FrameWriter::place_cursor() {
 void FrameWriter::set_pen(const Pen& pen) {
     if (pen_ == pen) return;
     const bool known = pen_.has_value();
-    bytes_ += csi;
     if (pen == Pen{}) {
-        bytes_ += "0m";
+        bytes_ += default_pen;
         pen_ = pen;
         return;
     }
+    bytes_ += csi;
     if (!known) bytes_ += "0;";
     if (!known || pen_->foreground != pen.foreground) {
         append_colour(pen.foreground, false);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "console/terminal/control_sequences.hpp"
 #include "console/terminal/pc_renderer.hpp"
 
 namespace console::terminal {
@@ -20,7 +21,7 @@ void append_row(std::string& bytes, const GlyphEncoder& encoder, const model::Sc
     for (int column = 0; column < end; ++column) {
         encoder.append(bytes, appearance(model.at(column, row)).glyph);
     }
-    if (end < columns) bytes += "\x1b[K";
+    if (end < columns) bytes += erase_to_line_end;
 }
 
 }  // namespace
@@ -34,7 +35,8 @@ std::string InlineRenderer::frame(const model::Screen& model, int terminal_colum
     version_ = model.version();
     const int columns = std::clamp(terminal_columns, 1, model.width());
     const model::Position cursor = model.cursor();
-    std::string bytes = "\r\x1b[0m";
+    std::string bytes = "\r";
+    bytes += default_pen;
     for (int row = row_; row <= cursor.row; ++row) {
         if (row > row_) bytes += "\r\n";
         append_row(bytes, encoder_, model, row, columns);
@@ -42,7 +44,7 @@ std::string InlineRenderer::frame(const model::Screen& model, int terminal_colum
     row_ = std::max(row_, cursor.row);
     bytes += '\r';
     if (const int column = std::min(cursor.column, columns - 1); column > 0) {
-        bytes += "\x1b[" + std::to_string(column) + "C";
+        append_cursor_forward(bytes, column);
     }
     return bytes;
 }

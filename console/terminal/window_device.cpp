@@ -7,6 +7,7 @@
 #include <csignal>
 
 #include "console/posix/io.hpp"
+#include "console/terminal/control_sequences.hpp"
 #include "console/terminal/display.hpp"
 #include "console/terminal/frame_writer.hpp"
 #include "console/window/console.hpp"
@@ -16,19 +17,19 @@ namespace console::terminal {
 
 namespace {
 
-constexpr std::string_view push_title = "\x1b[22;2t";
-constexpr std::string_view pop_title = "\x1b[23;2t";
-constexpr std::string_view enter_window_screen = "\x1b[?1049h";
-constexpr std::string_view leave_window_screen = "\x1b[0m\x1b[?1049l";
+constexpr std::string_view enter_window_screen = enter_alternate_screen;
+// The shell's screen comes back in its own colours.
+const std::string leave_window_screen =
+    std::string(default_pen) + std::string(leave_alternate_screen);
 
 // The title as an OSC 2 sequence. A program's path may hold any byte; the control characters
 // among them, which could end the sequence or start another, become '?', as does anything the
 // terminal's character set cannot carry. The terminal's set is the locale's guess: a character
 // with a byte that some terminal reads as a control becomes '?' whatever set it reads.
 std::string title_sequence(std::string_view title, const GlyphEncoder& encoder) {
-    std::string bytes = "\x1b]2;";
+    std::string bytes(title_start);
     encoder.append_text(bytes, core::control_free(title));
-    bytes += '\a';
+    bytes += title_end;
     return bytes;
 }
 
@@ -65,7 +66,7 @@ void TerminalWindowDevice::create(const model::TextWindow& window) {
     loading_interrupt_.reset();
     window_ = &window;
     session_.set_extras(std::string(push_title) + std::string(enter_window_screen),
-                        std::string(leave_window_screen) + std::string(pop_title));
+                        leave_window_screen + std::string(pop_title));
     terminal_size_ = terminal_size(display_fd_);
     reported_visible_ = {window.visible_columns(), window.visible_rows()};
     renderer_.invalidate();
@@ -153,7 +154,7 @@ void TerminalWindowDevice::present_due_frame() {
 void TerminalWindowDevice::take_down() {
     if (window_ == nullptr) return;
     window_ = nullptr;
-    posix::write_all(display_fd_, std::string(leave_window_screen) + std::string(pop_title));
+    posix::write_all(display_fd_, leave_window_screen + std::string(pop_title));
     session_.set_extras({}, {});
 }
 

@@ -1,56 +1,39 @@
-#include "console/web/pc_start.hpp"
-
-#include <iostream>
+// The PC console's start-up in a page: the screen model of 80 by 25 cells shown as the page's
+// grid, the keys typed on the page, and the standard streams on the screen, since a page has no
+// file or pipe to redirect them to.
+#include <memory>
 #include <optional>
 
-#include "console/pc/console.hpp"
-#include "console/pc/stream.hpp"
+#include "console/model/attribute.hpp"
+#include "console/pc/run.hpp"
+#include "console/start.hpp"
 #include "console/web/page_screen.hpp"
 #include "console/web/run_end.hpp"
 
-namespace console::web {
+namespace console {
 
 namespace {
 
-struct PcPage {
-    model::Screen screen{PageScreen::columns, PageScreen::rows, model::light_grey_on_black};
-    PageScreen display;
-    PageKeys keys;
-    std::optional<pc::PcConsole> console;
-    std::optional<pc::ConsoleDeviceBuf> error_stream;
-    std::streambuf* original_error_stream = nullptr;
-    pc::StandardOutput output;
-};
+std::optional<pc::PcRun> run;
 
-PcPage* running = nullptr;
-
-// The last frame goes out before the run ends. The streams get their own buffers back, since
-// ours are gone before the runtime flushes them for the last time.
+// The last frame goes out before the run ends.
 void finish(int) {
-    std::cout.flush();
-    running->console->present();
-    std::cerr.rdbuf(running->original_error_stream);
-    running->output.release();
+    run->end();
+    run->release_streams();
 }
 
 }  // namespace
 
-void start_pc_console() {
-    static PcPage page;
-    running = &page;
-    page.console.emplace(page.screen, page.keys, &page.display);
-    pc::use_pc_console(*page.console);
-    page.error_stream.emplace(*page.console);
-    page.original_error_stream = std::cerr.rdbuf(&*page.error_stream);
-    at_run_end(finish);
-}
-
-void bind_standard_output() {
-    running->output.bind(*running->console, nullptr);
+void start_pc_console(PcOutput pages) {
+    run.emplace(web::PageScreen::columns, web::PageScreen::rows, model::light_grey_on_black,
+                std::make_unique<web::PageKeys>(), std::make_unique<web::PageScreen>());
+    run->bind_error_stream(nullptr);
+    if (pages == PcOutput::standard_output) run->bind_output_stream(nullptr);
+    web::at_run_end(finish);
 }
 
 int standard_output_error() {
-    return running->output.first_error();
+    return run->output_error();
 }
 
-}  // namespace console::web
+}  // namespace console

@@ -8,10 +8,10 @@
 #include <optional>
 #include <string>
 
+#include "console/start.hpp"
 #include "console/web/page_window.hpp"
 #include "console/web/run_end.hpp"
-#include "console/window/console.hpp"
-#include "console/window/start.hpp"
+#include "console/window/run.hpp"
 
 EM_JS(void, mirt_program_name, (char* name, int capacity),
       { stringToUTF8(Module["mirt"].programName, name, capacity); });
@@ -19,11 +19,11 @@ EM_JS(void, mirt_program_name, (char* name, int capacity),
 EM_JS(void, mirt_report, (const char* title, const char* text),
       { Module["mirt"].report(UTF8ToString(title), UTF8ToString(text)); });
 
-namespace console::window {
+namespace console {
 
 namespace {
 
-std::optional<TextWindowRun> run;
+std::optional<window::WindowRun> run;
 
 // The title holds no more than this, and the window cuts a longer one.
 std::string program_name() {
@@ -36,25 +36,23 @@ std::string program_name() {
 // the user closes it. The streams get their own buffers back, since ours are gone before the
 // runtime flushes them for the last time.
 void finish(int status) {
-    run->bound->end(status);
-    run->bound->release_streams();
+    run->end(status);
+    run->release_streams();
 }
 
 }  // namespace
 
-WindowConsole& start_text_window(model::WindowKind kind, std::size_t output_capacity,
-                                 LineEnds output_line_ends) {
+void start_text_window(model::WindowKind kind, std::size_t output_capacity,
+                       LineEnds output_line_ends) {
     assert(!run && "one text window per process");
-    TextWindowRun& started = run.emplace(kind, program_name());
-    started.device = std::make_unique<web::PageWindowDevice>();
-    WindowConsole& window_console = started.bind(output_capacity, output_line_ends);
+    run.emplace(kind, program_name());
+    run->bind(std::make_unique<web::PageWindowDevice>(), output_capacity, output_line_ends);
     web::at_run_end(finish);
-    return window_console;
 }
 
-// The page shows the report in a box of its own, beside where the window would be.
+// The page shows the report in a box of its own, where the window would be.
 void report_without_window(std::string_view title, std::string_view text) {
     mirt_report(std::string(title).c_str(), std::string(text).c_str());
 }
 
-}  // namespace console::window
+}  // namespace console

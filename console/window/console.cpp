@@ -1,7 +1,6 @@
 #include "console/window/console.hpp"
 
 #include <cstdlib>
-#include <iostream>
 
 #include "console/window/keys.hpp"
 
@@ -129,27 +128,6 @@ void WindowConsole::end_program(int status) {
     window_.end_program();
     window_.set_reading_key(false);
     exit_status_ = ending_status_ = status;
-}
-
-WindowRun::WindowRun(model::TextWindow& window, WindowDevice& device, std::size_t output_capacity,
-                     LineEnds output_line_ends)
-    : console_(window, device),
-      output_stream_(console_, output_capacity, output_line_ends),
-      error_stream_(console_, 0),
-      original_output_stream_(std::cout.rdbuf(&output_stream_)),
-      original_error_stream_(std::cerr.rdbuf(&error_stream_)) {
-    install(console_);
-}
-
-void WindowRun::end(std::optional<int> status) {
-    std::cout.flush();
-    std::cerr.flush();
-    console_.run_inactive_phase(status);
-}
-
-void WindowRun::release_streams() {
-    std::cout.rdbuf(original_output_stream_);
-    std::cerr.rdbuf(original_error_stream_);
 }
 
 }  // namespace console::window
