@@ -3,7 +3,7 @@
 // page to its first page of verse, and from a key to the next page. Both times end at the
 // browser's next animation frame after the page stands in the document, the frame that shows
 // it; a key's time starts at its keydown event, so the driver's own delay is not counted.
-//   node bench/web.mjs SITE_DIR RUNS KEYS
+//   node bench/web.mjs SITE_DIR RUNS KEYS     (MIRT_BROWSERS="chromium firefox", the default)
 // prints lines "NAME VALUE": site_gzip_bytes, PROGRAM_gzip_bytes, and per browser and program
 // BROWSER_PROGRAM_first_page_ms and BROWSER_PROGRAM_key_page_ms, each a median.
 import { readdir, readFile } from "node:fs/promises";
@@ -66,7 +66,7 @@ function timePages() {
 
 const server = await serve(site);
 try {
-  for (const browserName of ["chromium", "firefox"]) {
+  for (const browserName of (process.env.MIRT_BROWSERS || "chromium firefox").split(" ")) {
     const { browser, close } = await launch(browserName);
     try {
       for (const program of programs) {
@@ -76,6 +76,8 @@ try {
           // A fresh context each run: nothing of the site comes from the browser's cache.
           const context = await browser.createBrowserContext();
           const page = await context.newPage();
+          // The page in front: a browser paints a page behind others seldom, if at all.
+          await page.bringToFront();
           await page.evaluateOnNewDocument(timePages);
           await page.goto(`${server.url}${program}.html`);
           await page.waitForFunction(() => window.mirtTimes.firstPage !== null, { timeout: 15000 });
