@@ -18,12 +18,15 @@ const indent = " ".repeat(34);
 let folder;
 let path;
 let bellPath;
+let glyphPath;
 before(async () => {
   folder = await mkdtemp(join(tmpdir(), "mirt-verse-"));
   path = join(folder, "café.txt");
   await writeFile(path, verse.map((line) => `${line}\r\n`).join(""), "utf8");
   bellPath = join(folder, "bell.txt");
   await writeFile(bellPath, "A bell\x07 rings\r\n", "latin1");
+  glyphPath = join(folder, "glyphs.txt");
+  await writeFile(glyphPath, "\x01\xc9\xcd\xbb\r\n", "latin1");
 });
 after(() => rm(folder, { recursive: true, force: true }));
 
@@ -69,6 +72,20 @@ for (const name of programs) {
     await choose(page, bellPath);
     await pageAfter(page, 0);
     await until("the page's bells", async () => (await bells(page)) >= 24);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  test(`${name}: the bytes of a verse line that is not UTF-8 show as the program's character set has them`, async () => {
+    const { page, errors } = await open(name);
+    await pageAfter(page, 0);
+    await choose(page, glyphPath);
+    const shown = await pageAfter(page, 0);
+    // Code page 437's smiling face and box corners on the PC screen; in the windows,
+    // Windows-1252's letters, the control byte a blank in mirtcwin's window and dropped in
+    // winmirt's. One line of four bytes: (80 - 4) / 2 = 38 spaces of indent.
+    const expected = { mirtcolor: "☺╔═╗", mirtc: "☺╔═╗", mirtcwin: " ÉÍ»", winmirt: "ÉÍ»" }[name];
+    assert.equal(shown[0], (" ".repeat(38) + expected).padEnd(80));
     assert.deepEqual(errors, []);
     await page.close();
   });
