@@ -280,6 +280,9 @@ for program in mirtcolor mirtc mirtcwin winmirt; do
     row 8 "key to next page, $browser (ms)" "$program" \
       "$(web_figure "${browser}_${program}_key_page_ms")" "the same key on a terminal" \
       "${terminal_page_ms[$program]}" "-" ""
+    row 8 "key to the page in the document, $browser (ms)" "$program" \
+      "$(web_figure "${browser}_${program}_key_document_ms")" "the same key on a terminal" \
+      "${terminal_page_ms[$program]}" "-" ""
   done
 done
 

@@ -2,10 +2,12 @@
 // server would send them, and in Chromium and Firefox ESR the time from the start of loading a
 // page to its first page of verse, and from a key to the next page. Both times end at the
 // browser's next animation frame after the page stands in the document, the frame that shows
-// it; a key's time starts at its keydown event, so the driver's own delay is not counted.
+// it; a key's time starts at its keydown event, so the driver's own delay is not counted. The
+// key's time to the page standing in the document, before the frame, is the program's own work.
 //   node bench/web.mjs SITE_DIR RUNS KEYS     (MIRT_BROWSERS="chromium firefox", the default)
 // prints lines "NAME VALUE": site_gzip_bytes, PROGRAM_gzip_bytes, and per browser and program
-// BROWSER_PROGRAM_first_page_ms and BROWSER_PROGRAM_key_page_ms, each a median.
+// BROWSER_PROGRAM_first_page_ms, BROWSER_PROGRAM_key_page_ms and BROWSER_PROGRAM_key_document_ms,
+// each a median.
 import { readdir, readFile } from "node:fs/promises";
 import { join } from "node:path";
 import { gzipSync } from "node:zlib";
@@ -38,7 +40,7 @@ for (const program of programs) {
 // Installed before the page's own scripts: the first keydown listener on the window, and an
 // observer of the screen that notes when a whole page (its prompt on the bottom row) stands.
 function timePages() {
-  window.mirtTimes = { firstPage: null, keyPages: [] };
+  window.mirtTimes = { firstPage: null, keyPages: [], keyDocument: [] };
   let keyAt = null;
   let waiting = false;
   addEventListener("keydown", (event) => { keyAt = event.timeStamp; }, true);
@@ -53,6 +55,7 @@ function timePages() {
       waiting = true;
       const started = keyAt;
       keyAt = null;
+      if (started !== null) window.mirtTimes.keyDocument.push(performance.now() - started);
       requestAnimationFrame(() => {
         waiting = false;
         const now = performance.now();
@@ -72,6 +75,7 @@ try {
       for (const program of programs) {
         const firstPages = [];
         const keyPages = [];
+        const keyDocument = [];
         for (let run = 0; run < Number(runs); ++run) {
           // A fresh context each run: nothing of the site comes from the browser's cache.
           const context = await browser.createBrowserContext();
@@ -88,10 +92,12 @@ try {
               { timeout: 15000, polling: 5 }, key);
           }
           keyPages.push(...await page.evaluate(() => window.mirtTimes.keyPages));
+          keyDocument.push(...await page.evaluate(() => window.mirtTimes.keyDocument));
           await context.close();
         }
         print(`${browserName}_${program}_first_page_ms`, median(firstPages));
         print(`${browserName}_${program}_key_page_ms`, median(keyPages));
+        print(`${browserName}_${program}_key_document_ms`, median(keyDocument));
       }
     } finally {
       await close();

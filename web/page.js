@@ -51,7 +51,9 @@
 
     takeEvent() { return this.events.shift() || null; }
 
+    // The program waits for the page: what it showed is drawn now.
     whenEvent(wakeUp) {
+      screen.flush();
       if (this.events.length > 0) wakeUp(); else this.waiter = wakeUp;
     }
 
@@ -85,6 +87,7 @@
 
     ended(status) {
       this.live = false;
+      screen.flush();
       statusLine.textContent = `exit status ${status}`;
       body.dataset.state = "ended";
       runAgain.hidden = false;

@@ -78,6 +78,9 @@ const MirtDevice = (() => {
       if (changed) this.element.dataset.frames = String(++this.frames);
     }
 
+    // The PC console already shows a frame only where a person would see it.
+    flush() {}
+
     rowChanged(cells, start, columns) {
       for (let at = start; at < start + columns; ++at) {
         if (cells[at] !== this.shown[at]) return true;
@@ -126,6 +129,7 @@ const MirtDevice = (() => {
     // A new run has no window until its first use; its events go to report.
     reset(report) {
       this.report = report;
+      this.pending = null;
       this.resizeObserver.disconnect();
       this.element.hidden = true;
       this.element.classList.remove("inactive");
@@ -153,7 +157,21 @@ const MirtDevice = (() => {
       return { width: box.width / windowColumns, height: box.height / windowRows };
     }
 
-    show(cells, title, state, viewColumn, viewRow, caretColumn, caretRow) {
+    // The window is drawn the way a monitor shows video memory: what the program last showed,
+    // once it lets the page go on (flush), not at every write of a page, none of which the
+    // browser could paint meanwhile anyway.
+    show(cells, ...rest) {
+      this.pending = [cells.slice(), ...rest];
+    }
+
+    flush() {
+      if (!this.pending) return;
+      const frame = this.pending;
+      this.pending = null;
+      this.draw(...frame);
+    }
+
+    draw(cells, title, state, viewColumn, viewRow, caretColumn, caretRow) {
       let changed = false;
       for (let row = 0; row < windowRows; ++row) {
         const text = String.fromCodePoint(
