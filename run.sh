@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Sets up, builds, and starts a program: ./run.sh [mirtcolor|mirtc|mirtcwin|winmirt [ARGUMENT...]]
+# ./run.sh web builds the web site of the four programs and serves it on a local port.
 set -euo pipefail
 # A verse file the caller names is found from where the caller is.
 caller_directory=$PWD
@@ -17,6 +18,17 @@ usage() {
     echo "  mirtc      plain pages through standard output, in the terminal's own colours"
     echo "  mirtcwin   pages in a text window: a desktop window, or the terminal"
     echo "  winmirt    pages in a text window, read by its own 80-column reader"
+    echo "./run.sh web builds the four programs' web pages and serves them on 127.0.0.1, port 8000"
+    echo "(PORT=N ./run.sh web for another), printing the address to open in a browser."
+}
+
+serve_web() {
+    scripts/setup.sh
+    cmake --preset web >/dev/null
+    cmake --build --preset web
+    local port=${PORT:-8000}
+    echo "The site is at http://127.0.0.1:$port/ (Ctrl+C stops the server)"
+    exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build/web/site
 }
 
 program=${1:-mirtcolor}
@@ -25,7 +37,7 @@ case $program in
     usage
     exit 0
     ;;
-mirtcolor | mirtc | mirtcwin | winmirt) ;;
+mirtcolor | mirtc | mirtcwin | winmirt | web) ;;
 *)
     printf 'run.sh: no program named %q; the programs are: %s\n' "$program" "${programs[*]}" >&2
     usage >&2
@@ -33,6 +45,13 @@ mirtcolor | mirtc | mirtcwin | winmirt) ;;
     ;;
 esac
 shift $(($# > 0 ? 1 : 0))
+if [ "$program" = web ]; then
+    if [ $# -gt 0 ]; then
+        echo "run.sh: web takes no arguments; see ./run.sh --help" >&2
+        exit 2
+    fi
+    serve_web
+fi
 # Standard output is the program's (mirtc's pages may be redirected): the build reports on
 # standard error.
 scripts/setup.sh >&2
