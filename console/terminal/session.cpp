@@ -83,18 +83,7 @@ void send_to_display(std::string_view bytes) {
     }
 }
 
-// The modes change at once: what was sent went out under the old ones already, and a drain
-// would wait for ever on a terminal whose output is stopped.
-void give_terminal_back() {
-    if (taken == 0) return;
-    taken = 0;
-    send_to_display(held.leave_bytes);
-    if (held.keyboard_fd >= 0) ::tcsetattr(held.keyboard_fd, TCSANOW, &held.keyboard_modes);
-}
-
-// A process continued in the background leaves the terminal to the shell until it is brought
-// to the foreground (its reads then stop it again). A terminal that is not the process's
-// controlling terminal has no foreground to ask about.
+// A terminal that is not the process's controlling terminal has no foreground to ask about.
 bool in_foreground() {
     const int fd = held.keyboard_fd >= 0 ? held.keyboard_fd : held.display_fd;
     if (fd < 0) return true;
@@ -102,12 +91,71 @@ bool in_foreground() {
     return foreground < 0 || foreground == ::getpgrp();
 }
 
+// Whether setting the terminal's modes from the background stops the process: SIGTTOU is
+// neither ignored nor blocked.
+bool background_stops() {
+    struct sigaction action {};
+    ::sigaction(SIGTTOU, nullptr, &action);
+    sigset_t blocked;
+    ::sigprocmask(SIG_BLOCK, nullptr, &blocked);
+    return action.sa_handler == SIG_DFL && sigismember(&blocked, SIGTTOU) == 0;
+}
+
+// Whether the process is in the background of its keyboard, where setting the keyboard's modes
+// stops it: the shell holds the terminal then, in modes of its own.
+bool shell_holds_keyboard() {
+    return held.keyboard_fd >= 0 && !in_foreground() && background_stops();
+}
+
+// Whether output from the background stops the process (the terminal's TOSTOP mode).
+bool background_output_stops() {
+    termios modes{};
+    return ::tcgetattr(held.keyboard_fd, &modes) != 0 || (modes.c_lflag & TOSTOP) != 0;
+}
+
+// The modes change at once: what was sent went out under the old ones already, and a drain
+// would wait for ever on a terminal whose output is stopped. A process in the background (a
+// stop that no handler saw, then `bg`) leaves the modes to the shell that holds the terminal,
+// and puts the display back where its output does not stop it.
+void give_terminal_back() {
+    if (taken == 0) return;
+    taken = 0;
+    if (shell_holds_keyboard()) {
+        if (!background_output_stops()) send_to_display(held.leave_bytes);
+        return;
+    }
+    send_to_display(held.leave_bytes);
+    if (held.keyboard_fd >= 0) ::tcsetattr(held.keyboard_fd, TCSANOW, &held.keyboard_modes);
+}
+
+// A process continued in the background (`bg`, or a continue from outside, after which a shell
+// keeps the terminal) waits for the foreground, as other full-screen programs do: the modes set
+// from the background stop it with SIGTTOU, the shell reports it stopped, and its `fg`
+// continues it in the foreground, where the call goes through. A shell's `fg` of a job already
+// running would send no continue that a handler could see. Where no stop can come (no keyboard
+// terminal, SIGTTOU ignored or blocked, a group no shell could continue, whose call fails
+// instead) the terminal stays the shell's: false.
+// Meanwhile the signals that end the process may: the terminal is the shell's, and ending leaves
+// it so.
+bool wait_for_foreground() {
+    if (held.keyboard_fd < 0 || !background_stops()) return false;
+    sigset_t mask;
+    ::sigprocmask(SIG_UNBLOCK, &held.ending, &mask);
+    int result = 0;
+    do {
+        result = ::tcsetattr(held.keyboard_fd, TCSANOW, &held.taken_modes);
+    } while (result != 0 && errno == EINTR);
+    ::sigprocmask(SIG_SETMASK, &mask, nullptr);
+    return result == 0 && in_foreground();
+}
+
 // Raw mode and the display codes, whatever the terminal went through meanwhile: a shell may
 // have set its own modes while the process was stopped. Only a terminal that was given back
 // gets the extras again, so the title stack and the alternate screen stay balanced. The screen
 // is due again as a whole.
 void take_terminal() {
-    if (active == 0 || !in_foreground()) return;
+    if (active == 0) return;
+    if (!in_foreground() && !wait_for_foreground()) return;
     if (held.keyboard_fd >= 0) ::tcsetattr(held.keyboard_fd, TCSANOW, &held.taken_modes);
     send_to_display(taken != 0 ? enter_codes : held.enter_bytes);
     taken = 1;
@@ -235,7 +283,7 @@ termios raw_modes(termios modes) {
 // of the terminal is taken yet and no signal is held back, so a signal that ends the process
 // meanwhile leaves the terminal as it was. A process the system will not stop (its group
 // orphaned, or SIGTTOU ignored) goes on at once.
-void wait_for_foreground(int keyboard_fd) {
+void wait_for_foreground_at_start(int keyboard_fd) {
     termios modes{};
     if (::tcgetattr(keyboard_fd, &modes) != 0) return;
     while (::tcsetattr(keyboard_fd, TCSANOW, &modes) != 0 && errno == EINTR) {
@@ -280,7 +328,7 @@ TerminalSession::TerminalSession(int keyboard_fd, int display_fd, std::string_vi
     // Without a terminal on either side there is nothing to give back, and the signals keep
     // their usual actions: a batch run is spared some 170 system calls.
     if (held.keyboard_fd >= 0 || held.display_fd >= 0) install_handlers();
-    if (held.keyboard_fd >= 0) wait_for_foreground(held.keyboard_fd);
+    if (held.keyboard_fd >= 0) wait_for_foreground_at_start(held.keyboard_fd);
     // A stop or a continue signal that comes while the terminal is taken the first time finds
     // it taken.
     const HandOverHeld hand_over;

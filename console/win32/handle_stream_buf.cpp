@@ -9,16 +9,14 @@
 
 namespace console::win32 {
 
-namespace {
-
-// The failure as the errno number the C library would give it.
-int error_number(DWORD error) {
+int write_error_number(DWORD error) {
     switch (error) {
         case ERROR_DISK_FULL:
         case ERROR_HANDLE_DISK_FULL:
             return ENOSPC;
         case ERROR_BROKEN_PIPE:
         case ERROR_NO_DATA:
+        case ERROR_PIPE_NOT_CONNECTED:
             return EPIPE;
         case ERROR_ACCESS_DENIED:
             return EACCES;
@@ -26,6 +24,8 @@ int error_number(DWORD error) {
             return EIO;
     }
 }
+
+namespace {
 
 // The length of the bytes without a character still open at their end.
 std::size_t closed_length(std::string_view bytes) {
@@ -57,7 +57,7 @@ void HandleStreamBuf::write_to_console(std::string_view bytes) {
     DWORD written = 0;
     if (!wide.empty() && !::WriteConsoleW(handle_, wide.data(), static_cast<DWORD>(wide.size()),
                                           &written, nullptr)) {
-        note_error(error_number(::GetLastError()));
+        note_error(write_error_number(::GetLastError()));
     }
 }
 
@@ -70,7 +70,7 @@ void HandleStreamBuf::deliver(std::string_view bytes) {
         const auto wanted = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), MAXDWORD));
         DWORD written = 0;
         if (!::WriteFile(handle_, bytes.data(), wanted, &written, nullptr) || written == 0) {
-            note_error(error_number(::GetLastError()));
+            note_error(write_error_number(::GetLastError()));
             return;
         }
         bytes.remove_prefix(written);

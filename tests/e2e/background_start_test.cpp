@@ -170,6 +170,42 @@ TEST_P(BackgroundStart, BroughtToTheForegroundItShowsItsFirstPage) {
     expect_shell_terminal_as_it_was(true);
 }
 
+// Stopped from outside in the foreground (by SIGTSTP, which gives the terminal back first, or
+// by SIGSTOP, after which the shell takes it itself) and continued with `bg`, the program waits
+// in the background for the foreground again; a signal that ends a process still ends it there,
+// with the shell's terminal as the shell has it.
+TEST_P(BackgroundStart, ContinuedIntoTheBackgroundASignalStillEndsIt) {
+    const struct {
+        int stop, end;
+    } cases[] = {{SIGTSTP, SIGTERM}, {SIGTSTP, SIGINT}, {SIGSTOP, SIGTERM}};
+    for (const auto& [stop, number] : cases) {
+        SCOPED_TRACE(testing::Message() << strsignal(stop) << ", " << strsignal(number));
+        start_shell();
+        session_->send(program_path() + "\r");
+        ASSERT_TRUE(session_->wait_until(shows_prompt)) << session_->screen().dump();
+        const std::vector<pid_t> jobs = children_of(session_->pid());
+        ASSERT_EQ(jobs.size(), 1u);
+        job_ = jobs.front();
+        ::kill(job_, stop);
+        ASSERT_TRUE(
+            session_->wait_for_condition([&] { return testing_support::is_stopped(job_); }));
+        ASSERT_TRUE(session_->wait_for_text("Stopped")) << session_->screen().dump();
+        session_->send("bg\r");
+        ASSERT_TRUE(session_->wait_for_text("&")) << session_->screen().dump();
+        // Continued, and stopped again by the terminal as it waits for the foreground.
+        ASSERT_TRUE(
+            session_->wait_for_condition([&] { return testing_support::is_stopped(job_); }));
+        const std::string name = std::string(sigabbrev_np(number));
+        run_to_status("kill -" + name + " %1; kill -CONT %1 2>/dev/null; sleep 0.1");
+        EXPECT_TRUE(session_->wait_for_condition([&] {
+            return children_of(session_->pid()).empty();
+        })) << "the job is gone"
+            << session_->screen().dump();
+        expect_shell_terminal_as_it_was(true);
+        session_.reset();
+    }
+}
+
 std::string program_name(const testing::TestParamInfo<Program>& row) {
     return row.param.name;
 }

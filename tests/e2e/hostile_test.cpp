@@ -644,11 +644,13 @@ const std::vector<std::string> cursor_and_function_keys = {
     "\033[a",    "\033Od",
 };
 
-// Alt with letters, digits, a shifted letter, a space, a character beyond ASCII, cursor and
-// function keys.
+// Alt with letters, digits, a shifted letter, a space, a character beyond ASCII, the keys that
+// type control characters (Enter, Backspace, Tab, Escape, Ctrl+A), cursor and function keys, also
+// as Escape and the key's sequence.
 const std::vector<std::string> alt_keys = {
-    "\033x",     "\033Q",     "\0337",     "\033 ",      "\033\303\251",
-    "\033[1;3A", "\033[5;3~", "\033[1;3P", "\033[15;3~", "\033[1;9D",
+    "\033x",     "\033Q",     "\0337",      "\033 ",     "\033\303\251", "\033\r",
+    "\033\177",  "\033\b",    "\033\t",     "\033\033",  "\033\001",     "\033[1;3A",
+    "\033[5;3~", "\033[1;3P", "\033[15;3~", "\033[1;9D", "\033\033[B",
 };
 
 // The PC screen answers every key with a new page; a text window only the keys that type a
@@ -732,20 +734,27 @@ TEST_P(Hostile, AThousandKeysTypedAheadAreTakenInTurn) {
 
 // A paste of a hundred thousand keys answers as many prompts, but a page whose prompt is already
 // answered when it is drawn never reaches the terminal: what is sent is the page that stands
-// when the keys run out, and at most a frame an interval while they last, a small part of what
-// every page would take. The Escape at the end of the paste ends the run. Programs built with
-// the sanitizers, ten times slower, get a tenth of the keys.
+// when the keys run out, and at most a frame an interval while they last, a few hundred pages'
+// worth on a machine of any speed, where every page would be a hundred thousand. The Escape at
+// the end of the paste ends the run. Programs built with the sanitizers, ten times slower, get a
+// tenth of the keys.
 TEST_P(HostilePc, APasteOfManyKeysSendsOnlyThePagesThatStand) {
     ScratchDirectory directory;
     directory.write("mirt.dta", numbered_verse(98, "\r\n"));
     PtySession session(options(directory));
     ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
-    const std::size_t first_page = session.output().size();
+    const std::size_t page = session.output().size();
     const std::size_t pasted =
         testing_support::built_with_sanitizers(program().name) ? 10'000 : 100'000;
+    const auto start = std::chrono::steady_clock::now();
     session.send(std::string(pasted, 'x') + std::string(escape), std::chrono::seconds(120));
     EXPECT_EQ(session.wait_exit(), 0);
-    EXPECT_LT(session.output().size() - first_page, pasted * first_page / 10);
+    const auto took = std::chrono::steady_clock::now() - start;
+    // A frame is at most a page, and no more than one goes out every 16 ms, with the last page
+    // and the final clear besides.
+    const auto most_frames = static_cast<std::size_t>(took / std::chrono::milliseconds(16)) + 2;
+    EXPECT_LE(session.output().size() - page, most_frames * page)
+        << pasted << " keys in " << std::chrono::duration<double>(took).count() << " s";
 }
 
 TEST_P(Hostile, ATerminalThatHangsUpMidPageEndsTheRun) {

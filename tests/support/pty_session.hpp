@@ -164,4 +164,7 @@ std::string build_path(std::string_view target);
 // slower, and reserves more address space than any limit on it leaves.
 bool built_with_sanitizers(std::string_view target);
 
+// A file of the source tree the build was made from, by its path there.
+std::string source_path(std::string_view path);
+
 }  // namespace testing_support

@@ -49,7 +49,8 @@ TEST(OutsideText, EachStreamGetsTheTextAsItShowsIt) {
         {"ASCII", "poems.txt", cp437, "poems.txt", "poems.txt"},
         {"an accent, in code page 437", "caf\u00e9", cp437, "caf\x82", "caf\u00e9"},
         {"an accent, in Windows-1252", "caf\u00e9", windows_1252, "caf\xe9", "caf\u00e9"},
-        {"a character the set lacks", "a\u2014b", cp437, "a?b", "a?b"},
+        {"a dash code page 437 lacks, shown as its stand-in", "caf\u00e9\u2014", cp437, "caf\x82-",
+         "caf\u00e9?"},
         {"a dash Windows-1252 has, whose UTF-8 holds a C1 byte", "a\u2014b", windows_1252,
          "a\x97"
          "b",
@@ -58,7 +59,9 @@ TEST(OutsideText, EachStreamGetsTheTextAsItShowsIt) {
          "a\x1b[2J\x07\x7f"
          "b",
          cp437, "a?[2J??b", "a?[2J??b"},
-        {"a C1 control in UTF-8", "a\u0085b", windows_1252, "a?b", "a?b"},
+        {"a C1 control in UTF-8", "caf\u00e9\u0085", windows_1252, "caf\xe9?", "caf\u00e9?"},
+        {"UTF-8 of characters the set cannot show stays bytes, as such a verse file does",
+         "a\u4e00b", cp437, "a\u4e00b", "a?b"},
         {"bytes of no encoding, kept but for the controls", "caf\xe9\x1b", cp437, "caf\xe9?",
          "caf\xe9?"},
     };
