@@ -66,9 +66,9 @@ std::string inactive(const std::string& title) {
 }
 
 // A program started from the desktop: DISPLAY set, no terminal, in the directory of its verse
-// file. Where no session bus runs, as beside the test's own X server, the toolkit's bus library
-// keeps memory it never frees when it looks for one, and the sanitizer's leak check counts that
-// against the program; a text window needs no bus, so the program is told there is none.
+// file. No session bus runs beside the test's own X server, where the toolkit's bus library
+// keeps memory it never frees when it looks for one: the sanitizer build's leak check leaves
+// that library's leaks out, and the run ends with its own status.
 class DesktopRun {
 public:
     // `more` is set on top of what a desktop sets.
@@ -88,7 +88,7 @@ private:
         options.environment = {{"DISPLAY", x.display()},
                                {"WAYLAND_DISPLAY", std::nullopt},
                                {"SDL_VIDEODRIVER", std::nullopt},
-                               {"DBUS_SESSION_BUS_ADDRESS", "disabled:"}};
+                               {"DBUS_SESSION_BUS_ADDRESS", std::nullopt}};
         for (const auto& [name, value] : more) options.environment.emplace_back(name, value);
         return options;
     }
@@ -205,7 +205,7 @@ TEST_F(Desktop, KeysTypedAheadAnswerThePromptsInTheOrderTyped) {
         testing_support::PtyOptions options;
         options.program = testing_support::build_path(c.program.name);
         options.working_directory = directory.path();
-        options.environment = {{"DISPLAY", x.display()}, {"DBUS_SESSION_BUS_ADDRESS", "disabled:"}};
+        options.environment = {{"DISPLAY", x.display()}};
         testing_support::PtySession session(options);
         const std::string title = program_path(c.program);
         const std::optional<std::string> window = wait_for_window(x, title);

@@ -341,10 +341,6 @@ TEST_P(Hostile, ANamedDisplayThatDoesNotAnswerLeavesTheWindowInTheTerminal) {
         directory.write("mirt.dta", numbered_verse(3, "\r\n"));
         PtyOptions settings = options(directory);
         settings.environment = c.environment;
-        // SDL looks for the session bus while it starts; where none runs, the bus library keeps
-        // memory it never frees, which the sanitizer's leak check would count against the
-        // program. A text window needs no bus.
-        settings.environment.emplace_back("DBUS_SESSION_BUS_ADDRESS", "disabled:");
         for (auto& [name, value] : settings.environment) {
             if (value == "the scratch folder") value = directory.path();
         }
