@@ -66,6 +66,8 @@ void DesktopWindowDevice::create(const model::TextWindow& window) {
     const SDL_Point smallest = WindowLayout::smallest_size(cell_width(), cell_height());
     SDL_SetWindowMinimumSize(window_.get(), smallest.x, smallest.y);
     has_focus_ = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_INPUT_FOCUS) != 0;
+    held_keys_.emplace(window_.get());
+    if (has_focus_) held_keys_->focus_gained();
     painter_.emplace(*font_, palette_for(window.kind()));
     repaint_all_ = true;
     SDL_StartTextInput();
@@ -162,6 +164,7 @@ void DesktopWindowDevice::paint(const model::TextWindow& window) {
 
 void DesktopWindowDevice::close_window() {
     drag_.reset();
+    held_keys_.reset();
     painter_.reset();
     window_.reset();
 }
@@ -175,13 +178,18 @@ bool DesktopWindowDevice::handle(const SDL_Event& event, WindowEvents& events) {
             return false;
         case SDL_WINDOWEVENT:
             return handle_window_event(event.window, events);
+        case SDL_SYSWMEVENT:
+            if (held_keys_) held_keys_->saw(*event.syswm.msg);
+            break;
         case SDL_KEYDOWN:
+            if (held_keys_ && held_keys_->passing_over()) break;
             handle_key_down(event.key, events);
             break;
         case SDL_KEYUP:
             key_modifiers_ = event.key.keysym.mod;
             break;
         case SDL_TEXTINPUT:
+            if (held_keys_ && held_keys_->passing_over()) break;
             handle_text(event.text, events);
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -218,6 +226,7 @@ bool DesktopWindowDevice::handle_window_event(const SDL_WindowEvent& event, Wind
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             has_focus_ = true;
+            if (held_keys_) held_keys_->focus_gained();
             key_modifiers_ = static_cast<Uint16>(SDL_GetModState());
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:

@@ -10,6 +10,7 @@
 
 #include "console/desktop/cell_painter.hpp"
 #include "console/desktop/font.hpp"
+#include "console/desktop/held_keys.hpp"
 #include "console/desktop/scroll_bar.hpp"
 #include "console/desktop/sdl.hpp"
 #include "console/desktop/window_layout.hpp"
@@ -83,6 +84,8 @@ private:
     bool put_all_on_screen_ = false;          // the desktop lost what the window showed
 
     bool has_focus_ = false;
+    // Keys held since before the window had the focus, whose repeats are no presses of it.
+    std::optional<HeldKeys> held_keys_;
     Uint16 key_modifiers_ = KMOD_NONE;  // as of the last key event, for the text that follows
     std::optional<ThumbDrag> drag_;
 };

@@ -66,9 +66,11 @@ std::string inactive(const std::string& title) {
 }
 
 // A program started from the desktop: DISPLAY set, no terminal, in the directory of its verse
-// file. No session bus runs beside the test's own X server, where the toolkit's bus library
-// keeps memory it never frees when it looks for one: the sanitizer build's leak check leaves
-// that library's leaks out, and the run ends with its own status.
+// file. No session bus runs beside the test's own X server, and where none is named the bus
+// library forks a process to launch one, in which the sanitizer build's allocator can deadlock
+// when another thread of the program allocates meanwhile (the font is loaded in one); a text
+// window needs no bus, so the program is told there is none. (Without that, the bus library
+// keeps a buffer it never frees; the leak check's test shows that one left out.)
 class DesktopRun {
 public:
     // `more` is set on top of what a desktop sets.
@@ -88,7 +90,7 @@ private:
         options.environment = {{"DISPLAY", x.display()},
                                {"WAYLAND_DISPLAY", std::nullopt},
                                {"SDL_VIDEODRIVER", std::nullopt},
-                               {"DBUS_SESSION_BUS_ADDRESS", std::nullopt}};
+                               {"DBUS_SESSION_BUS_ADDRESS", "disabled:"}};
         for (const auto& [name, value] : more) options.environment.emplace_back(name, value);
         return options;
     }
@@ -205,7 +207,7 @@ TEST_F(Desktop, KeysTypedAheadAnswerThePromptsInTheOrderTyped) {
         testing_support::PtyOptions options;
         options.program = testing_support::build_path(c.program.name);
         options.working_directory = directory.path();
-        options.environment = {{"DISPLAY", x.display()}};
+        options.environment = {{"DISPLAY", x.display()}, {"DBUS_SESSION_BUS_ADDRESS", "disabled:"}};
         testing_support::PtySession session(options);
         const std::string title = program_path(c.program);
         const std::optional<std::string> window = wait_for_window(x, title);
@@ -255,6 +257,43 @@ TEST_P(DesktopPerProgram, ClosingTheWindowOfARunningProgramEndsItWith255) {
     ASSERT_TRUE(poll_until([&] { return page_at_prompt(x, *window).has_value(); }));
     close_and_expect(run, run.title(), 255);
     EXPECT_FALSE(x.find_window(inactive(run.title()))) << "no inactive window follows";
+}
+
+// A key already held down when the window appears and takes the focus was pressed for another
+// window: its repeats are no presses of this one, neither Escape's nor a letter's. Once let go,
+// the next press counts. (Alt+F4 held is the same to the window, but the window manager here
+// takes its repeats for itself and closes the window.)
+TEST_P(DesktopPerProgram, AKeyHeldWhenTheWindowTakesTheFocusIsNoPress) {
+    const Program& program = GetParam();
+    for (const char* held : {"Escape", "x"}) {
+        SCOPED_TRACE(held);
+        ScratchDirectory directory;
+        directory.write("mirt.dta", verse_file(program));
+        x.run({"xdotool", "keydown", held});
+        DesktopRun run(x, program, directory);
+        const std::optional<std::string> window = wait_for_window(x, run.title());
+        ASSERT_TRUE(window) << testing::PrintToString(x.window_titles());
+        std::optional<Page> first;
+        ASSERT_TRUE(poll_until([&] { return (first = page_at_prompt(x, *window)).has_value(); }));
+        // Held for longer than a key takes to repeat, the page stands and the run goes on.
+        EXPECT_FALSE(poll_until(
+            [&] {
+                const std::optional<Page> now = read_page(window_picture(x, *window));
+                return !now || now->lines != first->lines ||
+                       x.find_window(inactive(run.title())).has_value();
+            },
+            std::chrono::milliseconds(1500)))
+            << "the held key answered the prompt";
+        x.run({"xdotool", "keyup", held});
+        x.type(*window, "y");
+        EXPECT_TRUE(poll_until([&] {
+            const std::optional<Page> next = page_at_prompt(x, *window);
+            return next && next->lines != first->lines;
+        })) << "the next page";
+        x.press(*window, "Escape");
+        ASSERT_TRUE(wait_for_window(x, inactive(run.title())));
+        close_and_expect(run, inactive(run.title()), 0);
+    }
 }
 
 // A compositor that takes the connection and never answers is given up after a while; the

@@ -341,6 +341,9 @@ TEST_P(Hostile, ANamedDisplayThatDoesNotAnswerLeavesTheWindowInTheTerminal) {
         directory.write("mirt.dta", numbered_verse(3, "\r\n"));
         PtyOptions settings = options(directory);
         settings.environment = c.environment;
+        // A text window needs no session bus, which the bus library would fork a process to
+        // launch where none is named (see desktop_test.cpp).
+        settings.environment.emplace_back("DBUS_SESSION_BUS_ADDRESS", "disabled:");
         for (auto& [name, value] : settings.environment) {
             if (value == "the scratch folder") value = directory.path();
         }

@@ -1,6 +1,6 @@
-// The sanitizer build's leak check leaves out the one leak of the desktop's libraries (the
-// desktop tests run without a session bus, where the bus library keeps its buffer), and that
-// alone: a program whose own memory leaks still fails.
+// The sanitizer build's leak check leaves out the one leak of the desktop's libraries, the
+// buffer the session bus library keeps when it is asked for a session bus and none is named (as
+// SDL asks on a desktop), and that alone: a program whose own memory leaks still fails.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -10,18 +10,37 @@
 
 namespace {
 
-TEST(LeakCheck, ALeakOfTheProgramsOwnStillFails) {
+struct LeakingRun {
+    std::optional<int> status;
+    std::string errors;
+};
+
+LeakingRun leaking(const std::string& what) {
     testing_support::ChildOptions options;
-    options.command = {MIRT_LEAKING_PROGRAM};
-    options.environment = {{"LSAN_OPTIONS", std::nullopt}, {"ASAN_OPTIONS", std::nullopt}};
-    testing_support::ChildProcess leaking(options);
-    const std::optional<int> status = leaking.wait_exit();
-    ASSERT_TRUE(status.has_value());
-    EXPECT_NE(*status, 0);
-    EXPECT_NE(leaking.error_output().find("LeakSanitizer: detected memory leaks"),
-              std::string::npos)
-        << leaking.error_output();
-    EXPECT_NE(leaking.error_output().find("1032 byte(s) leaked"), std::string::npos);
+    options.command = {MIRT_LEAKING_PROGRAM, what};
+    // The bus library looks for a bus to launch on the X display the environment names.
+    options.environment = {{"DBUS_SESSION_BUS_ADDRESS", std::nullopt},
+                           {"DISPLAY", ":64999"},
+                           {"LSAN_OPTIONS", std::nullopt},
+                           {"ASAN_OPTIONS", std::nullopt}};
+    testing_support::ChildProcess child(options);
+    const std::optional<int> status = child.wait_exit();
+    return {status, child.error_output()};
+}
+
+TEST(LeakCheck, TheSessionBusLibrarysLeakIsLeftOut) {
+    const LeakingRun run = leaking("bus");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.errors, "");
+}
+
+TEST(LeakCheck, ALeakOfTheProgramsOwnStillFails) {
+    const LeakingRun run = leaking("own");
+    ASSERT_TRUE(run.status.has_value());
+    EXPECT_NE(*run.status, 0);
+    EXPECT_NE(run.errors.find("LeakSanitizer: detected memory leaks"), std::string::npos)
+        << run.errors;
+    EXPECT_NE(run.errors.find("1032 byte(s) leaked"), std::string::npos);
 }
 
 }  // namespace
