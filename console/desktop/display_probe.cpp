@@ -3,6 +3,7 @@
 #include <wayland-client-core.h>
 #include <xcb/xcb.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <future>
 #include <optional>
@@ -17,18 +18,31 @@ namespace console::desktop {
 
 namespace {
 
+// A connection that answered, held open until SDL has its own: an X server whose last client
+// leaves resets itself, which the next connection then waits for.
+std::atomic<xcb_connection_t*> answered_x_connection{nullptr};
+
+void disconnect_x(xcb_connection_t* connection) {
+    auto* disconnect = loaded_function<decltype(xcb_disconnect)>("libxcb.so.1", "xcb_disconnect");
+    if (disconnect != nullptr) disconnect(connection);
+}
+
 // The X server's answer to the connection setup: true when it took the connection.
 bool ask_x_server() {
     auto* connect = loaded_function<decltype(xcb_connect)>("libxcb.so.1", "xcb_connect");
     auto* has_error = loaded_function<decltype(xcb_connection_has_error)>(
         "libxcb.so.1", "xcb_connection_has_error");
-    auto* disconnect = loaded_function<decltype(xcb_disconnect)>("libxcb.so.1", "xcb_disconnect");
-    if (connect == nullptr || has_error == nullptr || disconnect == nullptr) return false;
+    if (connect == nullptr || has_error == nullptr) return false;
     // A failed connection is an object of its own, which disconnect takes as well.
     xcb_connection_t* const connection = connect(nullptr, nullptr);
-    const bool connected = has_error(connection) == 0;
-    disconnect(connection);
-    return connected;
+    if (has_error(connection) != 0) {
+        disconnect_x(connection);
+        return false;
+    }
+    if (xcb_connection_t* const earlier = answered_x_connection.exchange(connection)) {
+        disconnect_x(earlier);
+    }
+    return true;
 }
 
 // The compositor's answer to one round trip: true when it took the connection.
@@ -126,6 +140,12 @@ std::string display_names() {
 }
 
 }  // namespace
+
+void close_answered_displays() {
+    if (xcb_connection_t* const connection = answered_x_connection.exchange(nullptr)) {
+        disconnect_x(connection);
+    }
+}
 
 const std::string& drivers_that_answer() {
     static std::string asked_names;

@@ -22,4 +22,7 @@ inline constexpr std::chrono::milliseconds display_answer_bound{2000};
 // are asked again only when the variables that name them change.
 const std::string& drivers_that_answer();
 
+// Closes what asking the displays left open, once SDL has made its own connection.
+void close_answered_displays();
+
 }  // namespace console::desktop

@@ -65,7 +65,9 @@ bool init_video_on_answering_displays() {
     const std::string& drivers = drivers_that_answer();
     if (drivers.empty()) return false;
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
-    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    close_answered_displays();
+    return started;
 }
 
 // SDL and the display libraries it tries say on standard error why a display did not answer
