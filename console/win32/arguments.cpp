@@ -1,7 +1,8 @@
 #include "console/win32/arguments.hpp"
 
-#include <shellapi.h>
 #include <windows.h>
+// shellapi.h uses the types windows.h declares, so it comes second.
+#include <shellapi.h>
 
 #include "console/arguments.hpp"
 #include "console/win32/wide_text.hpp"
