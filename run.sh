@@ -6,8 +6,8 @@ programs=(mirtcolor mirtc mirtcwin winmirt)
 
 usage() {
     echo "usage: ./run.sh [PROGRAM]"
-    echo "Installs what is missing, builds the release preset and starts PROGRAM (mirtcolor when"
-    echo "none is named) in examples/, on the sample verse. The programs:"
+    echo "Installs what is missing, builds PROGRAM (mirtcolor when none is named) with the release"
+    echo "preset and starts it in examples/, on the sample verse. The programs:"
     echo "  mirtcolor  pages of verse on the terminal, a new colour pair every page"
     echo "  mirtc      plain pages through standard output, in the terminal's own colours"
     echo "  mirtcwin   pages in a text window: a desktop window, or the terminal"
@@ -33,6 +33,7 @@ if [ $# -gt 1 ]; then
 fi
 scripts/setup.sh
 cmake --preset release >/dev/null
-cmake --build --preset release
+# Only the program (and, for the window programs, their desktop module), not the test suite.
+cmake --build --preset release --target "$program"
 cd examples
 exec "../build/release/$program/$program"
