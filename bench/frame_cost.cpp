@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "console/pc/attribute.hpp"
-#include "console/pc/byte_rules.hpp"
-#include "console/pc/screen.hpp"
+#include "console/model/attribute.hpp"
+#include "console/model/pc_byte_rules.hpp"
+#include "console/model/screen.hpp"
 #include "console/terminal/pc_renderer.hpp"
 
 namespace {
@@ -24,17 +24,18 @@ constexpr int rows = 25;
 constexpr int pages_per_round = 500;
 constexpr int rounds = 9;
 
-void write_text(console::Screen& screen, std::string_view text) {
-    for (const char byte : text) console::write_library(screen, static_cast<unsigned char>(byte));
+void write_text(console::model::Screen& screen, std::string_view text) {
+    for (const char byte : text)
+        console::model::write_library(screen, static_cast<unsigned char>(byte));
 }
 
 // One page as a program writes it: a clear, indented lines, the prompt.
-void fill_page(console::Screen& screen, std::mt19937& random, bool colours) {
+void fill_page(console::model::Screen& screen, std::mt19937& random, bool colours) {
     const auto between = [&](int low, int high) {
         return std::uniform_int_distribution<int>(low, high)(random);
     };
     if (colours)
-        screen.set_attribute(console::Attribute(static_cast<std::uint8_t>(between(0, 127))));
+        screen.set_attribute(console::model::Attribute(static_cast<std::uint8_t>(between(0, 127))));
     screen.clear();
     for (int line = 0; line < (colours ? rows : rows - 1); ++line) {
         std::string text(static_cast<std::size_t>(between(4, 7)), ' ');
@@ -49,7 +50,7 @@ void fill_page(console::Screen& screen, std::mt19937& random, bool colours) {
 
 double median_frame_us(bool colours) {
     std::mt19937 random(12345);
-    console::Screen screen(columns, rows);
+    console::model::Screen screen(columns, rows);
     console::terminal::PcRenderer renderer{console::terminal::TerminalProfile()};
     std::vector<double> round_us;
     std::size_t bytes = 0;

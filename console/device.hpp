@@ -9,8 +9,8 @@
 #include <utility>
 
 #include "console/key_event.hpp"
-#include "console/pc/screen.hpp"
-#include "console/window/text_window.hpp"
+#include "console/model/screen.hpp"
+#include "console/model/text_window.hpp"
 
 namespace console {
 
@@ -21,7 +21,7 @@ class Display {
 public:
     virtual ~Display() = default;
     // Brings what the user sees up to date with the model.
-    virtual void show(const Screen& screen) = 0;
+    virtual void show(const model::Screen& screen) = 0;
     // The columns and rows the display has now, which the next clear takes on, as a PC's mode
     // set does; nothing where it cannot tell, and the screen keeps its size.
     virtual std::optional<std::pair<int, int>> size() const { return std::nullopt; }
@@ -53,7 +53,7 @@ public:
     // The window now shows this many whole cells.
     virtual void resized(int visible_columns, int visible_rows) = 0;
     // The scroll bars put this cell at the top left of the view.
-    virtual void scrolled_to(Position view_origin) = 0;
+    virtual void scrolled_to(model::Position view_origin) = 0;
 
 protected:
     ~WindowEvents() = default;
@@ -67,11 +67,11 @@ public:
     virtual ~WindowDevice() = default;
     // Makes the window and shows it with the model's title and cells; called once, at first use.
     // The model stays valid while the device is used, so it may keep it to repaint from.
-    virtual void create(const TextWindow& window) = 0;
+    virtual void create(const model::TextWindow& window) = 0;
     // Brings what the user sees up to date with the model: cells from the view origin, title,
     // the caret at the cursor while the model is reading a key and the window has the focus. A
     // closed model means the window is taken down.
-    virtual void show(const TextWindow& window) = 0;
+    virtual void show(const model::TextWindow& window) = 0;
     virtual void beep() = 0;
     // Reports the events that are pending. With wait, blocks until there is at least one when
     // none is pending; a window that cannot deliver any more (a hung-up terminal) reports a

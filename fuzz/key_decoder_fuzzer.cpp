@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "console/key_event.hpp"
-#include "console/pc_key_codes.hpp"
+#include "console/pc/key_codes.hpp"
 #include "console/terminal/key_decoder.hpp"
 #include "fuzz/fuzz_check.hpp"
 
@@ -33,7 +33,7 @@ void check_key(const KeyEvent& event) {
     }
     // The codes a program reads: a character's code is never the 0 that announces a scan code,
     // and a scan code always follows its 0.
-    const console::PcKeyCodes codes = console::pc_key_codes(event);
+    const console::pc::PcKeyCodes codes = console::pc::pc_key_codes(event);
     FUZZ_CHECK(codes.count <= 2);
     if (codes.count == 1) FUZZ_CHECK(codes.codes[0] != 0);
     if (codes.count == 2) FUZZ_CHECK(codes.codes[0] == 0 && codes.codes[1] != 0);

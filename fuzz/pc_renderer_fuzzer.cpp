@@ -12,10 +12,10 @@
 #include <string>
 #include <string_view>
 
-#include "console/cp437.hpp"
-#include "console/pc/attribute.hpp"
-#include "console/pc/byte_rules.hpp"
-#include "console/pc/screen.hpp"
+#include "console/charset/cp437.hpp"
+#include "console/model/attribute.hpp"
+#include "console/model/pc_byte_rules.hpp"
+#include "console/model/screen.hpp"
 #include "console/terminal/pc_renderer.hpp"
 #include "console/terminal/profile.hpp"
 #include "fuzz/foreign_write.hpp"
@@ -24,8 +24,8 @@
 
 namespace {
 
-using console::Attribute;
-using console::Screen;
+using console::model::Attribute;
+using console::model::Screen;
 using console::terminal::ColourMode;
 using console::terminal::PcRenderer;
 using testing_support::TerminalScreen;
@@ -50,9 +50,9 @@ void check_shows(const TerminalScreen& terminal, const Screen& model) {
     const int rows = std::min(terminal.rows(), model.height());
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
-            const console::Cell& cell = model.at(column, row);
+            const console::model::Cell& cell = model.at(column, row);
             const testing_support::TerminalCell shown = terminal.cell(column, row);
-            const char32_t glyph = console::cp437_glyph(cell.byte);
+            const char32_t glyph = console::charset::cp437_glyph(cell.byte);
             FUZZ_CHECK(shown.character == glyph);
             FUZZ_CHECK(!shown.reverse);
             FUZZ_CHECK(shown.background == TerminalScreen::pc_colour(cell.attribute.background()));
@@ -120,12 +120,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         switch (provider.ConsumeIntegralInRange(0, 7)) {
             case 0:
                 for (const char byte : provider.ConsumeRandomLengthString(120)) {
-                    console::write_library(model, static_cast<unsigned char>(byte));
+                    console::model::write_library(model, static_cast<unsigned char>(byte));
                 }
                 break;
             case 1:
                 for (const char byte : provider.ConsumeRandomLengthString(120)) {
-                    console::write_device(model, static_cast<unsigned char>(byte));
+                    console::model::write_device(model, static_cast<unsigned char>(byte));
                 }
                 break;
             case 2:

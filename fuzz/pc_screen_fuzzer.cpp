@@ -8,18 +8,18 @@
 #include <cstdint>
 #include <string>
 
-#include "console/pc/attribute.hpp"
-#include "console/pc/byte_rules.hpp"
-#include "console/pc/screen.hpp"
+#include "console/model/attribute.hpp"
+#include "console/model/pc_byte_rules.hpp"
+#include "console/model/screen.hpp"
 #include "console/pc/text_info.hpp"
 #include "fuzz/fuzz_check.hpp"
 
 namespace {
 
-using console::Attribute;
-using console::Cell;
-using console::Position;
-using console::Screen;
+using console::model::Attribute;
+using console::model::Cell;
+using console::model::Position;
+using console::model::Screen;
 
 constexpr unsigned char bell = 7;
 constexpr unsigned char back_space = 8;
@@ -76,9 +76,9 @@ void write_checked(Screen& screen, Writer writer, unsigned char byte) {
     const Attribute cell_attribute = screen.at(from.column, from.row).attribute;
     const std::uint64_t bells = screen.bells();
     if (writer == Writer::library) {
-        console::write_library(screen, byte);
+        console::model::write_library(screen, byte);
     } else {
-        console::write_device(screen, byte);
+        console::model::write_device(screen, byte);
     }
     check_cursor(screen);
     FUZZ_CHECK(screen.bells() == bells + (byte == bell ? 1 : 0));
@@ -113,7 +113,8 @@ void write_checked(Screen& screen, Writer writer, unsigned char byte) {
 }
 
 void check_text_info(const Screen& screen) {
-    const console::text_info info = console::describe(screen, console::light_grey_on_black);
+    const console::pc::text_info info =
+        console::pc::describe(screen, console::model::light_grey_on_black);
     FUZZ_CHECK(info.window_left == 1 && info.window_top == 1);
     FUZZ_CHECK(info.cursor_column >= 1 && info.cursor_column <= info.window_right);
     FUZZ_CHECK(info.cursor_row >= 1 && info.cursor_row <= info.window_bottom);

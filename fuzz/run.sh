@@ -11,12 +11,12 @@ cd "$(dirname "$0")/.."
 
 seconds=${1:-60}
 build=${MIRT_FUZZ_BUILD:-build/fuzz}
-targets=(verse_reader winmirt_reader key_decoder pc_screen text_window pc_renderer window_renderer)
+targets=(verse_reader eighty_column_reader key_decoder pc_screen text_window pc_renderer window_renderer)
 
 # Longer inputs where a file must be long enough to fill a store.
 declare -A extra_options=(
   [verse_reader]="-max_len=16384"
-  [winmirt_reader]="-max_len=16384"
+  [eighty_column_reader]="-max_len=16384"
   [key_decoder]="-dict=fuzz/key_decoder.dict"
 )
 

@@ -11,16 +11,16 @@
 #include <string>
 #include <string_view>
 
-#include "console/pc/screen.hpp"
-#include "console/window/text_window.hpp"
+#include "console/model/screen.hpp"
+#include "console/model/text_window.hpp"
 #include "fuzz/fuzz_check.hpp"
 
 namespace {
 
-using console::Position;
-using console::TextWindow;
-using console::WindowKind;
-using console::WindowState;
+using console::model::Position;
+using console::model::TextWindow;
+using console::model::WindowKind;
+using console::model::WindowState;
 
 constexpr int width = TextWindow::width;
 constexpr int height = TextWindow::height;
@@ -51,7 +51,7 @@ bool is_continuation(char byte) {
 // The bytes the window program ignores leave buffer and cursor as they were.
 bool ignored(WindowKind kind, unsigned char byte) {
     if (byte == 10) return true;
-    return kind == WindowKind::eighty_column && byte < 32 && byte != 7 && byte != 8 && byte != 13;
+    return kind == WindowKind::winmirt && byte < 32 && byte != 7 && byte != 8 && byte != 13;
 }
 
 void write_checked(TextWindow& window, std::string_view bytes) {
@@ -112,8 +112,7 @@ void change_title(TextWindow& window, const std::string& path) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider provider(data, size);
-    TextWindow window(provider.ConsumeBool() ? WindowKind::console_stream
-                                             : WindowKind::eighty_column);
+    TextWindow window(provider.ConsumeBool() ? WindowKind::mirtcwin : WindowKind::winmirt);
     std::deque<unsigned char> keys;  // what the queue must hold
     WindowState state = WindowState::prepared;
 

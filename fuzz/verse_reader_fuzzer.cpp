@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/cp437.hpp"
+#include "console/charset/cp437.hpp"
 #include "core/line_store.hpp"
 #include "core/utf8_line.hpp"
 #include "core/verse_reader.hpp"
@@ -73,7 +73,7 @@ ExpectedStore expected_store(std::string_view file) {
             if (met_end || line_feed) break;
             line += *byte;
         }
-        line.resize(core::store_line(line, console::cp437_code, !met_end && !line_feed));
+        line.resize(core::store_line(line, console::charset::cp437_code, !met_end && !line_feed));
         std::string_view text(line);
         for (;;) {
             const std::string piece(text.substr(0, piece_length));
@@ -102,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     testing_support::MemorySource source(file, error_at_end, read_size);
     static core::LineStore store;
     store = core::LineStore{};
-    core::load_lines(source, store, console::cp437_code);
+    core::load_lines(source, store, console::charset::cp437_code);
 
     FUZZ_CHECK(store.lncntr >= 1 && store.lncntr <= core::last_slot);
     FUZZ_CHECK(store.howwide >= 1 && store.howwide <= static_cast<int>(piece_length));

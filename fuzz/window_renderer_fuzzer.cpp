@@ -13,19 +13,19 @@
 #include <string>
 #include <string_view>
 
-#include "console/pc/screen.hpp"
+#include "console/model/screen.hpp"
+#include "console/model/text_window.hpp"
 #include "console/terminal/profile.hpp"
 #include "console/terminal/window_renderer.hpp"
-#include "console/window/text_window.hpp"
 #include "fuzz/foreign_write.hpp"
 #include "fuzz/fuzz_check.hpp"
 #include "tests/support/terminal_screen.hpp"
 
 namespace {
 
-using console::Position;
-using console::TextWindow;
-using console::WindowKind;
+using console::model::Position;
+using console::model::TextWindow;
+using console::model::WindowKind;
 using console::terminal::ColourMode;
 using console::terminal::WindowRenderer;
 using testing_support::Rgb;
@@ -50,7 +50,7 @@ void check_shows(const TerminalScreen& terminal, const TextWindow& window) {
     const int view_columns = std::min(terminal.columns(), window.visible_columns());
     const int view_rows = std::min(terminal.rows(), window.visible_rows());
     const Position origin = window.view_origin();
-    const bool black_on_white = window.kind() == WindowKind::console_stream;
+    const bool black_on_white = window.kind() == WindowKind::mirtcwin;
     for (int row = 0; row < terminal.rows(); ++row) {
         for (int column = 0; column < terminal.columns(); ++column) {
             const testing_support::TerminalCell shown = terminal.cell(column, row);
@@ -120,8 +120,7 @@ private:
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider provider(data, size);
     const ColourMode mode = provider.ConsumeBool() ? ColourMode::true_colour : ColourMode::sixteen;
-    const WindowKind kind =
-        provider.ConsumeBool() ? WindowKind::console_stream : WindowKind::eighty_column;
+    const WindowKind kind = provider.ConsumeBool() ? WindowKind::mirtcwin : WindowKind::winmirt;
     Harness harness(mode, kind, provider.ConsumeIntegralInRange(1, 100),
                     provider.ConsumeIntegralInRange(1, 40));
     TextWindow& window = harness.window();

@@ -1,15 +1,14 @@
 // mirtc: pages of randomly drawn verse lines through standard output, in the screen's own
 // colours, until Escape. With keys piped in and the pages redirected it is a batch tool.
 #include <cerrno>
-#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <iostream>
 #include <string>
 
+#include "console/charset/cp437.hpp"
 #include "console/conio.hpp"
-#include "console/cp437.hpp"
-#include "console/pc_start.hpp"
+#include "console/start.hpp"
 #include "core/draw.hpp"
 #include "core/line_store.hpp"
 #include "program/command_line.hpp"
@@ -45,7 +44,7 @@ void loop() {
 }
 
 int main(const std::string& verse_file) {
-    program::prep(verse_file, console::cp437_code);
+    program::prep(verse_file, console::charset::cp437_code);
     do {
         loop();
     } while (core::nomore == 0);
@@ -56,16 +55,11 @@ int main(const std::string& verse_file) {
 }  // namespace mirtc
 
 // A reader that stops reading (mirtc | head) is a write error like any other while the pages
-// go on, not a signal that ends the run; at the end it is the one failure not reported, as the
-// reader wanted no more.
+// go on; at the end it is the one failure not reported, as the reader wanted no more.
 int main(int argc, char** argv) {
-#ifdef SIGPIPE
-    std::signal(SIGPIPE, SIG_IGN);
-#endif
     // The command line is read before anything touches the terminal or opens a window.
     const std::string verse_file = program::read_command_line(mirtc::text, argc, argv);
-    console::start_pc_console();
-    console::bind_standard_output();
+    console::start_pc_console(console::PcOutput::standard_output);
     const int status = mirtc::main(verse_file);
     const int error = console::standard_output_error();
     if (error == 0 || error == EPIPE) return status;

@@ -3,9 +3,10 @@
 #include <cstdint>
 #include <string>
 
-#include "console/cp437.hpp"
+#include "console/charset/cp437.hpp"
+#include "console/model/attribute.hpp"
 #include "console/pc/stream.hpp"
-#include "console/pc_start.hpp"
+#include "console/start.hpp"
 #include "core/draw.hpp"
 #include "core/line_store.hpp"
 #include "program/command_line.hpp"
@@ -26,25 +27,27 @@ constexpr program::ProgramText text{
     "",
 };
 
-using console::scrn;
+namespace pc = console::pc;
+using console::model::Colour;
+using pc::scrn;
 
 constexpr int lines_per_page = 25;
 
 // Picks a page's colours: a background from 0 to 7 and a foreground from 0 to 14, drawn again
 // while the two are the same colour.
 void setcolors() {
-    console::text_info ti{};
+    pc::text_info ti{};
     do {
         const std::int16_t bg = core::random(8);
         const std::int16_t fg = core::random(15);
-        scrn << console::setclr{fg} << console::setbk{bg};
-        console::gettextinfo(&ti);
+        scrn << pc::setclr{fg} << pc::setbk{bg};
+        pc::gettextinfo(&ti);
     } while ((ti.attribute & 0x0F) == (ti.attribute >> 4));
 }
 
 void loop() {
     setcolors();
-    scrn << console::clrscr;
+    scrn << pc::clrscr;
     for (int line = 0; line < lines_per_page; ++line) {
         program::write_indented(scrn, core::drawline(), core::store.howwide);
         scrn << '\n';
@@ -54,12 +57,12 @@ void loop() {
 }
 
 int main(const std::string& verse_file) {
-    program::prep(verse_file, console::cp437_code);
+    program::prep(verse_file, console::charset::cp437_code);
     do {
         loop();
     } while (core::nomore == 0);
-    scrn << console::setbk{console::black} << console::setclr{console::light_grey};
-    scrn << console::clrscr;
+    scrn << pc::setbk{Colour::black} << pc::setclr{Colour::light_grey};
+    scrn << pc::clrscr;
     return 0;
 }
 
@@ -68,6 +71,6 @@ int main(const std::string& verse_file) {
 int main(int argc, char** argv) {
     // The command line is read before anything touches the terminal or opens a window.
     const std::string verse_file = program::read_command_line(mirtcolor::text, argc, argv);
-    console::start_pc_console();
+    console::start_pc_console(console::PcOutput::scrn);
     return mirtcolor::main(verse_file);
 }

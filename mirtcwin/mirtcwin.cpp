@@ -5,9 +5,9 @@
 #include <iostream>
 #include <string>
 
+#include "console/charset/windows_1252.hpp"
 #include "console/conio.hpp"
-#include "console/window/start.hpp"
-#include "console/windows_1252.hpp"
+#include "console/start.hpp"
 #include "core/draw.hpp"
 #include "core/line_store.hpp"
 #include "program/command_line.hpp"
@@ -42,7 +42,7 @@ void loop() {
 }
 
 int main(const std::string& verse_file) {
-    program::prep(verse_file, console::windows_1252_code);
+    program::prep(verse_file, console::charset::windows_1252_code);
     do {
         console::clrscr();
         loop();
@@ -57,7 +57,6 @@ int main(int argc, char** argv) {
     // The command line is read before anything touches the terminal or opens a window.
     const std::string verse_file = program::read_command_line(mirtcwin::text, argc, argv);
     // Every write reaches the window at once, so "more?" is on screen when the key wait begins.
-    console::window::start_text_window(console::WindowKind::console_stream, 0,
-                                       console::LineEnds::crlf);
+    console::start_text_window(console::model::WindowKind::mirtcwin, 0, console::LineEnds::crlf);
     return mirtcwin::main(verse_file);
 }

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "console/arguments.hpp"
-#include "console/control_free.hpp"
 #include "console/message_streams.hpp"
+#include "core/control_free.hpp"
 #include "program/prep.hpp"
 #include "program/version.hpp"
 
@@ -103,7 +103,7 @@ std::string version_text(const ProgramText& program) {
 std::string usage_error_text(const ProgramText& program, const Command& command) {
     const std::string name(program.name);
     // The argument is outside input, shown with the controls a terminal could obey made '?'.
-    const std::string culprit = console::control_free(command.culprit);
+    const std::string culprit = core::control_free(command.culprit);
     const std::string problem = is_option(command.culprit)
                                     ? "unknown option '" + culprit + "'"
                                     : "one verse file only, not also '" + culprit + "'";

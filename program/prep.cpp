@@ -4,8 +4,8 @@
 #include <iostream>
 
 #include "console/conio.hpp"
-#include "console/control_free.hpp"
 #include "console/file_source.hpp"
+#include "core/control_free.hpp"
 #include "core/draw.hpp"
 #include "core/line_store.hpp"
 #include "core/verse_reader.hpp"
@@ -23,7 +23,7 @@ void prep(const std::string& verse_file, core::CharacterCode code) {
     const int fd = open_for_reading(verse_file.c_str());
     if (fd < 0) {
         // The name is outside input: its controls are made harmless before it is shown.
-        std::cerr << "Could not open " << console::control_free(verse_file) << std::endl;
+        std::cerr << "Could not open " << core::control_free(verse_file) << std::endl;
         console::getch();
         std::exit(1);
     }

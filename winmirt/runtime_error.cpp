@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "console/window/start.hpp"
+#include "console/start.hpp"
 
 namespace winmirt {
 
@@ -17,7 +17,7 @@ std::string runtime_error_text(int error_number, LoadStep step, std::uint64_t po
 void runtime_error(int error_number, LoadStep step, std::uint64_t position) {
     const std::string text = runtime_error_text(error_number, step, position);
     // The report goes past the text window, which does not exist yet and must not appear.
-    console::window::report_without_window("Error", text);
+    console::report_without_window("Error", text);
     std::exit(error_number);
 }
 

@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "console/charset/windows_1252.hpp"
 #include "console/file_source.hpp"
-#include "console/windows_1252.hpp"
-#include "core/winmirt_reader.hpp"
+#include "core/eighty_column_reader.hpp"
 #include "winmirt/runtime_error.hpp"
 
 namespace winmirt {
@@ -24,7 +24,8 @@ void loadverse(const std::string& verse_file) {
         std::exit(1);
     }
     console::FileSource file(fd);
-    if (const int error = core::load_eighty_column_lines(file, lines, console::windows_1252_code);
+    if (const int error =
+            core::load_eighty_column_lines(file, lines, console::charset::windows_1252_code);
         error != 0) {
         runtime_error(error, LoadStep::reading, file.position());
     }

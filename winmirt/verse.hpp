@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "core/winmirt_generator.hpp"
-#include "core/winmirt_store.hpp"
+#include "core/eighty_column_generator.hpp"
+#include "core/eighty_column_store.hpp"
 
 namespace winmirt {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "console/conio.hpp"
-#include "console/window/start.hpp"
+#include "console/start.hpp"
 #include "core/control_bytes.hpp"
 #include "program/command_line.hpp"
 #include "program/page.hpp"
@@ -62,7 +62,7 @@ int main(const std::string& verse_file) {
 int main(int argc, char** argv) {
     // The command line is read before anything touches the terminal or opens a window.
     const std::string verse_file = program::read_command_line(winmirt::text, argc, argv);
-    console::window::start_text_window(console::WindowKind::eighty_column,
-                                       winmirt::output_buffer_size, console::LineEnds::as_written);
+    console::start_text_window(console::model::WindowKind::winmirt, winmirt::output_buffer_size,
+                               console::LineEnds::as_written);
     return winmirt::main(verse_file);
 }

@@ -21,15 +21,16 @@ int places(int pixels, int cell) {
 
 }  // namespace
 
-Palette palette_for(WindowKind) {
+Palette palette_for(model::WindowKind) {
     return {.text = black, .background = white};
 }
 
 CellPainter::CellPainter(const DesktopFont& font, Palette palette)
     : font_(font), palette_(palette) {}
 
-void CellPainter::paint(SDL_Surface& surface, const WindowLayout& layout, const TextWindow& window,
-                        bool caret, std::vector<SDL_Rect>& painted) {
+void CellPainter::paint(SDL_Surface& surface, const WindowLayout& layout,
+                        const model::TextWindow& window, bool caret,
+                        std::vector<SDL_Rect>& painted) {
     prepare_glyphs(surface.format->format);
     const int columns = places(layout.cells().w, font_.cell_width());
     const int rows = places(layout.cells().h, font_.cell_height());
@@ -81,11 +82,12 @@ const SDL_Surface* CellPainter::glyph(unsigned char byte) {
     return glyphs_[byte].get();
 }
 
-CellPainter::Look CellPainter::look_at(const TextWindow& window, int column, int row, bool caret) {
-    const Position origin = window.view_origin();
-    const Position cell = {origin.column + column, origin.row + row};
+CellPainter::Look CellPainter::look_at(const model::TextWindow& window, int column, int row,
+                                       bool caret) {
+    const model::Position origin = window.view_origin();
+    const model::Position cell = {origin.column + column, origin.row + row};
     Look look;
-    if (cell.column < TextWindow::width && cell.row < TextWindow::height) {
+    if (cell.column < model::TextWindow::width && cell.row < model::TextWindow::height) {
         const unsigned char byte = window.byte_at(cell.column, cell.row);
         if (glyph(byte) != nullptr) look.glyph = byte;
     }

@@ -10,7 +10,7 @@
 #include "console/desktop/font.hpp"
 #include "console/desktop/sdl.hpp"
 #include "console/desktop/window_layout.hpp"
-#include "console/window/text_window.hpp"
+#include "console/model/text_window.hpp"
 
 namespace console::desktop {
 
@@ -21,7 +21,7 @@ struct Palette {
 
 // mirtcwin's window is black on white. winmirt's window has the desktop's window colours,
 // which SDL cannot ask the desktop for; it takes the usual ones, black text on a white window.
-Palette palette_for(WindowKind kind);
+Palette palette_for(model::WindowKind kind);
 
 class CellPainter {
 public:
@@ -30,7 +30,7 @@ public:
     // Paints the places of the cell area that look different from what they show (every place
     // after forget()) and adds one rectangle per painted row to `painted`. The caret is drawn at
     // the cursor when `caret` is set.
-    void paint(SDL_Surface& surface, const WindowLayout& layout, const TextWindow& window,
+    void paint(SDL_Surface& surface, const WindowLayout& layout, const model::TextWindow& window,
                bool caret, std::vector<SDL_Rect>& painted);
     // The surface no longer shows what was painted on it.
     void forget() { shown_.clear(); }
@@ -46,7 +46,7 @@ private:
 
     void prepare_glyphs(Uint32 pixel_format);
     const SDL_Surface* glyph(unsigned char byte);
-    Look look_at(const TextWindow& window, int column, int row, bool caret);
+    Look look_at(const model::TextWindow& window, int column, int row, bool caret);
     void paint_place(SDL_Surface& surface, int column, int row, Look look) const;
 
     const DesktopFont& font_;

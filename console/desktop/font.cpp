@@ -8,7 +8,7 @@
 #include <system_error>
 #include <utility>
 
-#include "console/windows_1252.hpp"
+#include "console/charset/windows_1252.hpp"
 
 namespace console::desktop {
 
@@ -53,7 +53,7 @@ int widest_character(TTF_Font& font) {
     int widest = 0;
     for (int byte = 0; byte <= 0xFF; ++byte) {
         const std::optional<char32_t> character =
-            windows_1252_character(static_cast<unsigned char>(byte));
+            charset::windows_1252_character(static_cast<unsigned char>(byte));
         if (!character || TTF_GlyphIsProvided32(&font, *character) == 0) continue;
         int advance = 0;
         if (TTF_GlyphMetrics32(&font, *character, nullptr, nullptr, nullptr, nullptr, &advance) ==
@@ -96,7 +96,7 @@ DesktopFont::DesktopFont(TtfLibrary library, FontHandle font)
 
 SurfaceHandle DesktopFont::render(unsigned char byte, SDL_Color text, SDL_Color background,
                                   Uint32 pixel_format) const {
-    const std::optional<char32_t> character = windows_1252_character(byte);
+    const std::optional<char32_t> character = charset::windows_1252_character(byte);
     if (!character || *character == U' ') return nullptr;
     const SurfaceHandle glyph(TTF_RenderGlyph32_Shaded(font_.get(), *character, text, background));
     if (!glyph) return nullptr;

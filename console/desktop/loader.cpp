@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "console/control_free.hpp"
 #include "console/desktop/device.hpp"
 #include "console/desktop/module.hpp"
 #include "console/posix/io.hpp"
+#include "core/control_free.hpp"
 
 namespace console::desktop {
 
@@ -31,7 +31,7 @@ bool display_available() {
 // What is said names the module's path, which holds the program's folder: names from outside,
 // made harmless like the program's own.
 void say(const std::string& what) {
-    posix::write_all(STDERR_FILENO, posix::program_name() + ": " + control_free(what) +
+    posix::write_all(STDERR_FILENO, posix::program_name() + ": " + core::control_free(what) +
                                         "; the window appears in the terminal\n");
 }
 

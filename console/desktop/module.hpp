@@ -11,7 +11,7 @@
 
 #include "console/device.hpp"
 #include "console/key_event.hpp"
-#include "console/window/text_window.hpp"
+#include "console/model/text_window.hpp"
 
 namespace console::desktop {
 
@@ -22,7 +22,7 @@ inline constexpr std::uint32_t interface_version = 1;
 // The version and the sizes of what crosses between program and module: the window model the
 // device shows and the key events it reports.
 inline constexpr std::uint64_t interface_stamp = (std::uint64_t{interface_version} << 32) ^
-                                                 (std::uint64_t{sizeof(TextWindow)} << 8) ^
+                                                 (std::uint64_t{sizeof(model::TextWindow)} << 8) ^
                                                  std::uint64_t{sizeof(KeyEvent)};
 
 }  // namespace console::desktop

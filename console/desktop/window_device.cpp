@@ -48,7 +48,7 @@ DesktopWindowDevice::DesktopWindowDevice(std::unique_ptr<SdlSession> session,
 
 // ---- What the console asks of the window -------------------------------------------------
 
-void DesktopWindowDevice::create(const TextWindow& window) {
+void DesktopWindowDevice::create(const model::TextWindow& window) {
     model_ = &window;
     // The whole buffer and both bars, unless the screen is smaller.
     SDL_Point size = WindowLayout::full_size(cell_width(), cell_height());
@@ -72,9 +72,9 @@ void DesktopWindowDevice::create(const TextWindow& window) {
     paint(window);
 }
 
-void DesktopWindowDevice::show(const TextWindow& window) {
+void DesktopWindowDevice::show(const model::TextWindow& window) {
     model_ = &window;
-    if (window.state() == WindowState::closed) {
+    if (window.state() == model::WindowState::closed) {
         close_window();
         return;
     }
@@ -124,7 +124,7 @@ WindowLayout DesktopWindowDevice::layout() const {
     return {width, height, cell_width(), cell_height()};
 }
 
-void DesktopWindowDevice::paint(const TextWindow& window) {
+void DesktopWindowDevice::paint(const model::TextWindow& window) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
     if (surface == nullptr) return;
     const WindowLayout layout(surface->w, surface->h, cell_width(), cell_height());
@@ -248,7 +248,7 @@ void DesktopWindowDevice::handle_button_down(const SDL_MouseButtonEvent& event,
                                              WindowEvents& events) {
     if (event.button != SDL_BUTTON_LEFT || model_ == nullptr) return;
     const WindowLayout where = layout();
-    const Position origin = model_->view_origin();
+    const model::Position origin = model_->view_origin();
     if (contains(where.vertical_bar(), event.x, event.y)) {
         const ScrollBar bar = where.vertical(*model_);
         const int along = event.y - where.vertical_bar().y;
@@ -276,7 +276,7 @@ void DesktopWindowDevice::handle_motion(const SDL_MouseMotionEvent& event,
                                         WindowEvents& events) const {
     if (!drag_ || model_ == nullptr) return;
     const WindowLayout where = layout();
-    const Position origin = model_->view_origin();
+    const model::Position origin = model_->view_origin();
     if (drag_->axis == BarAxis::vertical) {
         const int along = event.y - where.vertical_bar().y;
         const int row = where.vertical(*model_).origin_for_thumb_at(along - drag_->hold);
@@ -302,7 +302,7 @@ void DesktopWindowDevice::handle_wheel(const SDL_MouseWheelEvent& event,
     const int rows = -event.y * direction * wheel_step;
     const int columns = event.x * direction * wheel_step;
     if (rows == 0 && columns == 0) return;
-    const Position origin = model_->view_origin();
+    const model::Position origin = model_->view_origin();
     events.scrolled_to({origin.column + columns, origin.row + rows});
 }
 

@@ -24,8 +24,8 @@ public:
     static std::unique_ptr<DesktopWindowDevice> open(VideoDrivers drivers);
     ~DesktopWindowDevice() override = default;
 
-    void create(const TextWindow& window) override;
-    void show(const TextWindow& window) override;
+    void create(const model::TextWindow& window) override;
+    void show(const model::TextWindow& window) override;
     // SDL has no beep: the bell of the terminal the program was started from, if there is one,
     // otherwise the window asks for attention the way the desktop shows it.
     void beep() override;
@@ -52,7 +52,7 @@ private:
     DesktopWindowDevice(std::unique_ptr<SdlSession> session, std::unique_ptr<DesktopFont> font);
 
     WindowLayout layout() const;
-    void paint(const TextWindow& window);
+    void paint(const model::TextWindow& window);
     void close_window();
 
     // These two return false once the user has asked to close the window: the rest of the
@@ -72,7 +72,7 @@ private:
     std::optional<CellPainter> painter_;
     WindowHandle window_;
     // The model given to create(), to repaint from when the desktop asks.
-    const TextWindow* model_ = nullptr;
+    const model::TextWindow* model_ = nullptr;
 
     // What the window shows, beyond the cells the painter keeps track of.
     std::string shown_title_;

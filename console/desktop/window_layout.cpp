@@ -15,8 +15,8 @@ WindowLayout::WindowLayout(int width, int height, int cell_width, int cell_heigh
 }
 
 SDL_Point WindowLayout::full_size(int cell_width, int cell_height) {
-    return {TextWindow::width * cell_width + bar_thickness,
-            TextWindow::height * cell_height + bar_thickness};
+    return {model::TextWindow::width * cell_width + bar_thickness,
+            model::TextWindow::height * cell_height + bar_thickness};
 }
 
 SDL_Point WindowLayout::smallest_size(int cell_width, int cell_height) {
@@ -25,25 +25,25 @@ SDL_Point WindowLayout::smallest_size(int cell_width, int cell_height) {
 }
 
 int WindowLayout::whole_columns() const {
-    return std::clamp(cells_.w / cell_width_, 1, TextWindow::width);
+    return std::clamp(cells_.w / cell_width_, 1, model::TextWindow::width);
 }
 
 int WindowLayout::whole_rows() const {
-    return std::clamp(cells_.h / cell_height_, 1, TextWindow::height);
+    return std::clamp(cells_.h / cell_height_, 1, model::TextWindow::height);
 }
 
-ScrollBar WindowLayout::vertical(const TextWindow& window) const {
+ScrollBar WindowLayout::vertical(const model::TextWindow& window) const {
     return {.length = vertical_bar_.h,
             .thickness = bar_thickness,
-            .cells = TextWindow::height,
+            .cells = model::TextWindow::height,
             .visible = window.visible_rows(),
             .origin = window.view_origin().row};
 }
 
-ScrollBar WindowLayout::horizontal(const TextWindow& window) const {
+ScrollBar WindowLayout::horizontal(const model::TextWindow& window) const {
     return {.length = horizontal_bar_.w,
             .thickness = bar_thickness,
-            .cells = TextWindow::width,
+            .cells = model::TextWindow::width,
             .visible = window.visible_columns(),
             .origin = window.view_origin().column};
 }

@@ -7,7 +7,7 @@
 #include <SDL2/SDL_rect.h>
 
 #include "console/desktop/scroll_bar.hpp"
-#include "console/window/text_window.hpp"
+#include "console/model/text_window.hpp"
 
 namespace console::desktop {
 
@@ -32,8 +32,8 @@ public:
     int whole_rows() const;
 
     // The bars as they stand for the window's view.
-    ScrollBar vertical(const TextWindow& window) const;
-    ScrollBar horizontal(const TextWindow& window) const;
+    ScrollBar vertical(const model::TextWindow& window) const;
+    ScrollBar horizontal(const model::TextWindow& window) const;
 
 private:
     int cell_width_;

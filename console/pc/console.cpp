@@ -1,13 +1,12 @@
 #include "console/pc/console.hpp"
 
-#include <iostream>
-
-#include "console/pc/byte_rules.hpp"
+#include "console/model/pc_byte_rules.hpp"
 #include "core/control_bytes.hpp"
 
-namespace console {
+namespace console::pc {
 
-PcConsole::PcConsole(Screen& screen, KeySource& keys, Display* display, Clock::time_point (*now)())
+PcConsole::PcConsole(model::Screen& screen, KeySource& keys, Display* display,
+                     Clock::time_point (*now)())
     : screen_(screen),
       keys_(keys),
       display_(display),
@@ -46,12 +45,12 @@ text_info PcConsole::gettextinfo() const {
 }
 
 void PcConsole::write_library(std::string_view bytes) {
-    for (const char byte : bytes) console::write_library(screen_, static_cast<unsigned char>(byte));
+    for (const char byte : bytes) model::write_library(screen_, static_cast<unsigned char>(byte));
     changed();
 }
 
 void PcConsole::write_device(std::string_view bytes) {
-    for (const char byte : bytes) console::write_device(screen_, static_cast<unsigned char>(byte));
+    for (const char byte : bytes) model::write_device(screen_, static_cast<unsigned char>(byte));
     changed();
 }
 
@@ -66,23 +65,4 @@ void PcConsole::changed() {
     if (pacer_.changed()) present();
 }
 
-void StandardOutput::bind(PcConsole& console, std::unique_ptr<TextStreamBuf> file) {
-    if (file) {
-        buffer_ = std::move(file);
-    } else {
-        buffer_ = std::make_unique<ConsoleDeviceBuf>(console);
-        std::cout.setf(std::ios::unitbuf);
-    }
-    original_ = std::cout.rdbuf(buffer_.get());
-}
-
-int StandardOutput::first_error() {
-    std::cout.flush();
-    return buffer_ ? buffer_->first_error() : 0;
-}
-
-void StandardOutput::release() {
-    if (buffer_) std::cout.rdbuf(original_);
-}
-
-}  // namespace console
+}  // namespace console::pc

@@ -4,25 +4,23 @@
 // costs one frame.
 #pragma once
 
-#include <memory>
-#include <streambuf>
 #include <string_view>
 
 #include "console/conio.hpp"
 #include "console/device.hpp"
 #include "console/frame_pacer.hpp"
-#include "console/pc/screen.hpp"
+#include "console/model/screen.hpp"
 #include "console/pc/text_info.hpp"
 #include "console/text_stream_buf.hpp"
 
-namespace console {
+namespace console::pc {
 
 class PcConsole final : public Console {
 public:
     using Clock = FramePacer::Clock;
 
     // The display may be null: then the console is a model only.
-    PcConsole(Screen& screen, KeySource& keys, Display* display,
+    PcConsole(model::Screen& screen, KeySource& keys, Display* display,
               Clock::time_point (*now)() = &Clock::now);
 
     void clrscr() override;
@@ -45,15 +43,15 @@ public:
 private:
     void changed();
 
-    Screen& screen_;
+    model::Screen& screen_;
     KeySource& keys_;
     Display* display_;
     FramePacer pacer_;
-    Attribute normal_;
+    model::Attribute normal_;
     bool drawn_ = false;
 };
 
-// Standard output on the PC console: bytes go through the operating system's console device,
+// A standard stream on the PC console: bytes go through the operating system's console device,
 // at once, so the text keeps the attribute of the cells it is written into.
 class ConsoleDeviceBuf final : public TextStreamBuf {
 public:
@@ -65,23 +63,4 @@ private:
     PcConsole& console_;
 };
 
-// Standard output of a run on the PC console, as every platform's start-up binds it: onto the
-// screen through the console device, unbuffered, when it leads to the console's own device;
-// otherwise into the buffer of the file or pipe it leads to, with CR LF line ends.
-class StandardOutput {
-public:
-    // Binds to the screen when file is null, else to the file's buffer.
-    void bind(PcConsole& console, std::unique_ptr<TextStreamBuf> file);
-    // The error number of the first write that failed, 0 while none has; writes onto the screen
-    // never fail.
-    int first_error();
-    // Standard output gets its own buffer back, since ours is gone before it is flushed for the
-    // last time.
-    void release();
-
-private:
-    std::unique_ptr<TextStreamBuf> buffer_;
-    std::streambuf* original_ = nullptr;
-};
-
-}  // namespace console
+}  // namespace console::pc

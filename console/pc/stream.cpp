@@ -4,7 +4,7 @@
 
 #include "console/text_stream_buf.hpp"
 
-namespace console {
+namespace console::pc {
 
 namespace {
 
@@ -53,4 +53,4 @@ void gettextinfo(text_info* into) {
     *into = pc_console().gettextinfo();
 }
 
-}  // namespace console
+}  // namespace console::pc

@@ -4,10 +4,11 @@
 
 #include <ostream>
 
+#include "console/model/attribute.hpp"
 #include "console/pc/console.hpp"
 #include "console/pc/text_info.hpp"
 
-namespace console {
+namespace console::pc {
 
 extern std::ostream scrn;
 
@@ -19,10 +20,14 @@ PcConsole& pc_console();
 
 // scrn << setclr(v): foreground and blink from v, background kept.
 struct setclr {
+    constexpr explicit setclr(int v) : value(v) {}
+    constexpr explicit setclr(model::Colour colour) : value(model::number(colour)) {}
     int value;
 };
 // scrn << setbk(v): background v AND 7, foreground and blink kept.
 struct setbk {
+    constexpr explicit setbk(int v) : value(v) {}
+    constexpr explicit setbk(model::Colour colour) : value(model::number(colour)) {}
     int value;
 };
 std::ostream& operator<<(std::ostream& stream, setclr colour);
@@ -33,4 +38,4 @@ std::ostream& clrscr(std::ostream& stream);
 
 void gettextinfo(text_info* into);
 
-}  // namespace console
+}  // namespace console::pc

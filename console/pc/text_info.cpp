@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace console {
+namespace console::pc {
 
 namespace {
 
@@ -12,7 +12,7 @@ std::uint8_t as_byte(int value) {
 
 }  // namespace
 
-text_info describe(const Screen& screen, Attribute normal) {
+text_info describe(const model::Screen& screen, model::Attribute normal) {
     return text_info{
         .window_left = 1,
         .window_top = 1,
@@ -28,4 +28,4 @@ text_info describe(const Screen& screen, Attribute normal) {
     };
 }
 
-}  // namespace console
+}  // namespace console::pc

@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-#include "console/pc/screen.hpp"
+#include "console/model/screen.hpp"
 
-namespace console {
+namespace console::pc {
 
 struct text_info {
     // The console window, 1-based; on this console it is the whole screen.
@@ -26,6 +26,6 @@ struct text_info {
 // The colour text mode of 80 columns, the one a PC screen is normally found in.
 inline constexpr std::uint8_t colour_80_mode = 3;
 
-text_info describe(const Screen& screen, Attribute normal);
+text_info describe(const model::Screen& screen, model::Attribute normal);
 
-}  // namespace console
+}  // namespace console::pc

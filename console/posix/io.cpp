@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstddef>
 
-#include "console/control_free.hpp"
+#include "core/control_free.hpp"
 
 namespace console::posix {
 
@@ -49,7 +49,7 @@ std::string program_name() {
     const std::string path = program_file_path();
     std::string_view name = std::string_view(path).substr(path.rfind('/') + 1);
     if (name.empty()) name = program_invocation_short_name;
-    return control_free(name);
+    return core::control_free(name);
 }
 
 }  // namespace console::posix

@@ -21,7 +21,7 @@ std::optional<std::pair<int, int>> window_size(int fd) {
 }  // namespace
 
 // The size is asked every frame, so a resized terminal shows the model again from its corner.
-void TerminalDisplay::show(const Screen& screen) {
+void TerminalDisplay::show(const model::Screen& screen) {
     const auto [columns, rows] =
         window_size(fd_).value_or(std::pair<int, int>{screen.width(), screen.height()});
     if (session_ != nullptr && session_->take_resumed()) renderer_.invalidate();

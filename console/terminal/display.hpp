@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "console/device.hpp"
-#include "console/pc/screen.hpp"
+#include "console/model/screen.hpp"
 #include "console/terminal/inline_renderer.hpp"
 #include "console/terminal/pc_renderer.hpp"
 #include "console/terminal/session.hpp"
@@ -24,7 +24,7 @@ public:
     // from where the shell left the cursor; then the whole screen from the terminal's corner,
     // all of it again when the terminal was taken again after a stop. Output to a terminal reports
     // no errors: after a hang-up the frames go nowhere.
-    void show(const Screen& screen) override;
+    void show(const model::Screen& screen) override;
     std::optional<std::pair<int, int>> size() const override;
     // What the terminal shows is unknown now: the next frame paints it all.
     void invalidate() { renderer_.invalidate(); }

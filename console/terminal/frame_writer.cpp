@@ -7,13 +7,11 @@
 #include <string_view>
 #include <utility>
 
+#include "console/terminal/control_sequences.hpp"
+
 namespace console::terminal {
 
 namespace {
-
-constexpr std::string_view csi = "\x1b[";
-constexpr std::string_view hide_cursor = "\x1b[?25l";
-constexpr std::string_view show_cursor = "\x1b[?25h";
 
 // Sending a few unchanged cells again costs less than a cursor move over them.
 constexpr int longest_resent_gap = 4;
@@ -72,7 +70,7 @@ std::optional<Pen> most_common_blank(std::span<const Look> looks) {
 // ---- FrameWriter ------------------------------------------------------------------------------
 
 std::string bell_code(std::uint64_t bells) {
-    return std::string(bells, '\a');
+    return std::string(bells, bell);
 }
 
 void FrameWriter::forget() {
@@ -85,7 +83,7 @@ void FrameWriter::begin(int terminal_columns) {
     columns_ = terminal_columns;
 }
 
-void FrameWriter::move_to(Position position) {
+void FrameWriter::move_to(model::Position position) {
     wanted_ = position;
 }
 
@@ -115,19 +113,17 @@ void FrameWriter::erase_line(const Pen& blank) {
     hide_caret();
     place_cursor();
     set_pen(pen_.value_or(blank).with_background(blank.background));
-    bytes_ += csi;
-    bytes_ += 'K';
+    bytes_ += erase_to_line_end;
 }
 
 void FrameWriter::erase_display(const Pen& blank) {
     assert(profile_.erases_in(blank.background));
     hide_caret();
     set_pen(pen_.value_or(blank).with_background(blank.background));
-    bytes_ += csi;
-    bytes_ += "2J";
+    bytes_ += erase_whole_display;
 }
 
-std::string FrameWriter::finish(std::optional<Position> caret, std::uint64_t bells) {
+std::string FrameWriter::finish(std::optional<model::Position> caret, std::uint64_t bells) {
     if (caret) {
         move_to(*caret);
         place_cursor();
@@ -151,11 +147,7 @@ void FrameWriter::set_caret_visible(bool visible) {
 void FrameWriter::place_cursor() {
     if (cursor_ == wanted_) return;
     assert(wanted_.column >= 0 && wanted_.column < columns_ && wanted_.row >= 0);
-    bytes_ += csi;
-    append_number(wanted_.row + 1);
-    bytes_ += ';';
-    append_number(wanted_.column + 1);
-    bytes_ += 'H';
+    append_cursor_position(bytes_, wanted_.row + 1, wanted_.column + 1);
     cursor_ = wanted_;
 }
 
@@ -164,12 +156,12 @@ void FrameWriter::place_cursor() {
 void FrameWriter::set_pen(const Pen& pen) {
     if (pen_ == pen) return;
     const bool known = pen_.has_value();
-    bytes_ += csi;
     if (pen == Pen{}) {
-        bytes_ += "0m";
+        bytes_ += default_pen;
         pen_ = pen;
         return;
     }
+    bytes_ += csi;
     if (!known) bytes_ += "0;";
     if (!known || pen_->foreground != pen.foreground) {
         append_colour(pen.foreground, false);
@@ -261,7 +253,7 @@ std::optional<Pen> ShadowGrid::erase_pen(std::span<const Look> looks) const {
     return outside_;
 }
 
-std::string ShadowGrid::finish(std::optional<Position> caret, std::uint64_t bells) {
+std::string ShadowGrid::finish(std::optional<model::Position> caret, std::uint64_t bells) {
     return writer_.finish(caret, bells);
 }
 
@@ -308,7 +300,7 @@ void ShadowGrid::draw_row(FrameWriter& writer, int row, std::span<const Look> lo
     for (int column = 0; column < tail; ++column) {
         const Look look = look_at(column);
         if (shown_at(column) == look) continue;
-        const std::optional<Position> cursor = writer.cursor();
+        const std::optional<model::Position> cursor = writer.cursor();
         if (cursor && cursor->row == row && cursor->column < column &&
             column - cursor->column <= longest_resent_gap) {
             writer.move_to(*cursor);

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/pc/screen.hpp"
+#include "console/model/screen.hpp"
 #include "console/terminal/profile.hpp"
 
 namespace console::terminal {
@@ -56,9 +56,9 @@ public:
     void begin(int terminal_columns);
 
     // Where the next output goes; the cursor code goes out only if something is drawn there.
-    void move_to(Position position);
+    void move_to(model::Position position);
     // Where the terminal's cursor stands, when that is known.
-    std::optional<Position> cursor() const { return cursor_; }
+    std::optional<model::Position> cursor() const { return cursor_; }
     // Shows a look at the cursor, which moves one column on.
     void put(const Look& look);
     // Blanks the cursor's row from the cursor to the terminal's edge, in the blank's background,
@@ -72,7 +72,7 @@ public:
 
     // Leaves the caret visible at a position, or hidden without one, rings the bells and returns
     // the frame's bytes.
-    std::string finish(std::optional<Position> caret, std::uint64_t bells);
+    std::string finish(std::optional<model::Position> caret, std::uint64_t bells);
 
 private:
     void hide_caret();
@@ -88,8 +88,8 @@ private:
     std::optional<Pen> pen_;
     std::optional<bool> caret_visible_;
     // Where the terminal's cursor is, when known, and where the next output goes.
-    std::optional<Position> cursor_;
-    Position wanted_;
+    std::optional<model::Position> cursor_;
+    model::Position wanted_;
 };
 
 // What the terminal shows of a renderer's area, from its top-left corner, and the frames that
@@ -115,7 +115,7 @@ public:
     // the rest is tried too, and the shorter of the two goes out.
     void draw(std::span<const Look> looks);
     // Ends the frame: the caret as finish() shows it, then the bells.
-    std::string finish(std::optional<Position> caret, std::uint64_t bells);
+    std::string finish(std::optional<model::Position> caret, std::uint64_t bells);
 
 private:
     // These draw a frame with a writer, from what the terminal shows (or, given erased_to, from

@@ -12,9 +12,9 @@
 #include <optional>
 #include <string_view>
 
-#include "console/cp437.hpp"
+#include "console/charset/cp437.hpp"
+#include "console/charset/windows_1252.hpp"
 #include "console/terminal/ascii_stand_in.hpp"
-#include "console/windows_1252.hpp"
 #include "core/utf8.hpp"
 
 namespace console::terminal {
@@ -86,8 +86,9 @@ std::shared_ptr<const std::unordered_map<char32_t, char>> cell_table(const std::
         table->try_emplace(character, encode_in(converter, character));
     };
     for (int byte = 0; byte < 256; ++byte) {
-        add(cp437_glyph(static_cast<unsigned char>(byte)));
-        if (const auto character = windows_1252_character(static_cast<unsigned char>(byte))) {
+        add(charset::cp437_glyph(static_cast<unsigned char>(byte)));
+        if (const auto character =
+                charset::windows_1252_character(static_cast<unsigned char>(byte))) {
             add(*character);
         }
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "console/terminal/control_sequences.hpp"
 #include "console/terminal/pc_renderer.hpp"
 
 namespace console::terminal {
@@ -13,14 +14,14 @@ namespace {
 // cursor stays on the last character. The text stands in the terminal's own colours: until the
 // first clear every cell has the screen's normal attribute, which the terminal draws in its
 // own colours.
-void append_row(std::string& bytes, const GlyphEncoder& encoder, const Screen& model, int row,
-                int columns) {
+void append_row(std::string& bytes, const GlyphEncoder& encoder, const model::Screen& model,
+                int row, int columns) {
     int end = columns;
     while (end > 0 && appearance(model.at(end - 1, row)).is_blank()) --end;
     for (int column = 0; column < end; ++column) {
         encoder.append(bytes, appearance(model.at(column, row)).glyph);
     }
-    if (end < columns) bytes += "\x1b[K";
+    if (end < columns) bytes += erase_to_line_end;
 }
 
 }  // namespace
@@ -28,13 +29,14 @@ void append_row(std::string& bytes, const GlyphEncoder& encoder, const Screen& m
 // The rows from the cursor's last row on go out again whole, each erased behind its text, so a row
 // that grows since the last frame shows whole; a line end at the terminal's bottom scrolls it
 // as the model scrolled.
-std::string InlineRenderer::frame(const Screen& model, int terminal_columns) {
+std::string InlineRenderer::frame(const model::Screen& model, int terminal_columns) {
     if (drawn_ && model.version() == version_) return {};
     drawn_ = true;
     version_ = model.version();
     const int columns = std::clamp(terminal_columns, 1, model.width());
-    const Position cursor = model.cursor();
-    std::string bytes = "\r\x1b[0m";
+    const model::Position cursor = model.cursor();
+    std::string bytes = "\r";
+    bytes += default_pen;
     for (int row = row_; row <= cursor.row; ++row) {
         if (row > row_) bytes += "\r\n";
         append_row(bytes, encoder_, model, row, columns);
@@ -42,7 +44,7 @@ std::string InlineRenderer::frame(const Screen& model, int terminal_columns) {
     row_ = std::max(row_, cursor.row);
     bytes += '\r';
     if (const int column = std::min(cursor.column, columns - 1); column > 0) {
-        bytes += "\x1b[" + std::to_string(column) + "C";
+        append_cursor_forward(bytes, column);
     }
     return bytes;
 }

@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "console/pc/screen.hpp"
+#include "console/model/screen.hpp"
 #include "console/terminal/glyph_encoder.hpp"
 
 namespace console::terminal {
@@ -21,7 +21,7 @@ public:
     // The bytes that bring the terminal's rows from the cursor's row on to the model; empty
     // when nothing changed. The terminal's cursor is taken to stand where the last frame left
     // it, at first in the first column of the shell's row.
-    std::string frame(const Screen& model, int terminal_columns);
+    std::string frame(const model::Screen& model, int terminal_columns);
 
 private:
     GlyphEncoder encoder_;

@@ -86,7 +86,7 @@ int TerminalKeys::read_code() {
         const std::optional<KeyEvent> event = reader_.next_event();
         if (!event) return end_of_input;
         // A key the PC has no code for gives no codes and is passed over.
-        codes_ = pc_key_codes(*event);
+        codes_ = pc::pc_key_codes(*event);
         next_code_ = 0;
     }
     return codes_.codes[next_code_++];

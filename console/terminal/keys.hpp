@@ -8,7 +8,7 @@
 
 #include "console/device.hpp"
 #include "console/key_event.hpp"
-#include "console/pc_key_codes.hpp"
+#include "console/pc/key_codes.hpp"
 #include "console/terminal/key_decoder.hpp"
 #include "console/terminal/key_wait.hpp"
 
@@ -51,7 +51,7 @@ public:
 
 private:
     TerminalKeyReader reader_;
-    PcKeyCodes codes_;
+    pc::PcKeyCodes codes_;
     std::size_t next_code_ = 0;
 };
 

@@ -2,19 +2,21 @@
 
 #include <algorithm>
 
-#include "console/cp437.hpp"
+#include "console/charset/cp437.hpp"
 
 namespace console::terminal {
 
-Look appearance(const Cell& cell) {
-    const char32_t glyph = cp437_glyph(cell.byte);
-    const Attribute attribute = cell.attribute;
-    if (attribute == light_grey_on_black) return Look{glyph, Pen{}};
-    if (glyph == U' ') return Look{U' ', Pen{light_grey, attribute.background(), false}};
+Look appearance(const model::Cell& cell) {
+    const char32_t glyph = charset::cp437_glyph(cell.byte);
+    const model::Attribute attribute = cell.attribute;
+    if (attribute == model::light_grey_on_black) return Look{glyph, Pen{}};
+    if (glyph == U' ')
+        return Look{U' ',
+                    Pen{model::number(model::Colour::light_grey), attribute.background(), false}};
     return Look{glyph, Pen{attribute.foreground(), attribute.background(), attribute.blink()}};
 }
 
-std::string PcRenderer::frame(const Screen& model, int terminal_columns, int terminal_rows) {
+std::string PcRenderer::frame(const model::Screen& model, int terminal_columns, int terminal_rows) {
     terminal_columns = std::max(terminal_columns, 1);
     terminal_rows = std::max(terminal_rows, 1);
     const int columns = std::min(terminal_columns, model.width());
@@ -31,8 +33,8 @@ std::string PcRenderer::frame(const Screen& model, int terminal_columns, int ter
         }
     }
     grid_.draw(looks_);
-    const Position cursor{std::min(model.cursor().column, terminal_columns - 1),
-                          std::min(model.cursor().row, terminal_rows - 1)};
+    const model::Position cursor{std::min(model.cursor().column, terminal_columns - 1),
+                                 std::min(model.cursor().row, terminal_rows - 1)};
     const std::uint64_t new_bells = model.bells() > bells_rung_ ? model.bells() - bells_rung_ : 0;
     bells_rung_ = model.bells();
     return grid_.finish(cursor, new_bells);

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/pc/screen.hpp"
+#include "console/model/screen.hpp"
 #include "console/terminal/frame_writer.hpp"
 
 namespace console::terminal {
@@ -18,7 +18,7 @@ namespace console::terminal {
 // blank of one background looks the same. The PC's normal screen, attribute 7 (light grey on
 // black), is the terminal's own colours, so a program that sets no colours shows the user's,
 // light theme or dark; every other attribute keeps its PC colours.
-Look appearance(const Cell& cell);
+Look appearance(const model::Cell& cell);
 
 class PcRenderer {
 public:
@@ -26,7 +26,7 @@ public:
 
     // The bytes that bring the terminal to the model, the bells rung since and the cursor;
     // empty when nothing changed.
-    std::string frame(const Screen& model, int terminal_columns, int terminal_rows);
+    std::string frame(const model::Screen& model, int terminal_columns, int terminal_rows);
 
     // What the terminal shows is unknown now: the next frame repaints it all.
     void invalidate() { grid_.invalidate(); }

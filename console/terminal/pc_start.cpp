@@ -1,137 +1,124 @@
-#include "console/terminal/pc_start.hpp"
-
+// The PC console's start-up on a terminal: the keyboard, the screen model sized to the terminal,
+// the display, and a terminal put back as it was on every way out of the process.
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
-#include <iostream>
 #include <memory>
 #include <optional>
+#include <utility>
 
-#include "console/pc/console.hpp"
-#include "console/pc/stream.hpp"
+#include "console/model/attribute.hpp"
+#include "console/pc/run.hpp"
 #include "console/posix/fd_stream_buf.hpp"
+#include "console/start.hpp"
 #include "console/terminal/display.hpp"
 #include "console/terminal/keys.hpp"
-#include "console/terminal/pc_renderer.hpp"
 #include "console/terminal/session.hpp"
 #include "console/terminal/signal_wake.hpp"
 
-namespace console::terminal {
+namespace console {
 
 namespace {
 
+using posix::FdStreamBuf;
+using terminal::TerminalDisplay;
+
+// The run, and what the terminal adds to it: the session that gives the terminal back, the key
+// source's wait and the display, which repaint after a stop and a resize.
 struct PcTerminal {
-    int display_fd = -1;
-    std::unique_ptr<KeySource> keys;
-    // What wakes the key source's wait, a terminal's or a pipe's.
-    KeyWait* key_wait = nullptr;
-    std::unique_ptr<TerminalSession> session;
-    std::unique_ptr<Screen> screen;
-    std::unique_ptr<TerminalDisplay> display;
-    std::unique_ptr<PcConsole> console;
-    std::optional<SignalWake> resized;
-    std::unique_ptr<std::streambuf> error_stream;
-    std::streambuf* original_error_stream = nullptr;
-    StandardOutput output;
+    std::unique_ptr<terminal::TerminalSession> session;
+    terminal::KeyWait* key_wait = nullptr;
+    TerminalDisplay* display = nullptr;
+    std::optional<terminal::SignalWake> resized;
+    std::optional<pc::PcRun> run;
 };
 
-PcTerminal* running = nullptr;
+PcTerminal running;
 
 int find_display() {
     if (::isatty(STDOUT_FILENO)) return STDOUT_FILENO;
-    return open_controlling_terminal();
+    return terminal::open_controlling_terminal();
 }
 
-// The last frame goes out before the terminal's modes are put back. The error stream gets its
-// own buffer back, since ours is gone before the standard streams are flushed for the last time.
+// The last frame goes out before the terminal's modes are put back.
 void finish() {
-    std::cout.flush();
-    running->console->present();
-    running->session->restore();
-    std::cerr.rdbuf(running->original_error_stream);
-    running->output.release();
+    running.run->end();
+    running.session->restore();
+    running.run->release_streams();
 }
 
 template <typename Keys>
-void read_keys_with(PcTerminal& terminal) {
+std::unique_ptr<KeySource> read_keys_with() {
     auto keys = std::make_unique<Keys>(STDIN_FILENO);
-    terminal.key_wait = &keys->key_wait();
-    terminal.keys = std::move(keys);
+    running.key_wait = &keys->key_wait();
+    return keys;
 }
 
 // A key wait is where a stopped program is most often continued: the screen is repainted there
 // at once, not at the next key.
-void repaint_when_resumed(PcTerminal& terminal) {
-    terminal.key_wait->wake_on(terminal.session->resumed_fd(), [&terminal] {
-        if (!terminal.session->take_resumed()) return;
-        terminal.display->invalidate();
-        terminal.console->present();
+void repaint_when_resumed() {
+    running.key_wait->wake_on(running.session->resumed_fd(), [] {
+        if (!running.session->take_resumed()) return;
+        running.display->invalidate();
+        running.run->console().present();
     });
 }
 
 // A resized terminal shows the model again at once, cut at its new edges; the next clear takes
 // the new size.
-void repaint_when_resized(PcTerminal& terminal) {
-    terminal.resized.emplace({SIGWINCH});
-    terminal.key_wait->wake_on(terminal.resized->fd(), [&terminal] {
-        terminal.resized->drain();
-        if (terminal.resized->take(SIGWINCH)) terminal.console->present();
+void repaint_when_resized() {
+    running.resized.emplace({SIGWINCH});
+    running.key_wait->wake_on(running.resized->fd(), [] {
+        running.resized->drain();
+        if (running.resized->take(SIGWINCH)) running.run->console().present();
     });
 }
 
-constexpr std::size_t file_buffer_size = 4096;
-
 }  // namespace
 
-void start_pc_terminal() {
-    static PcTerminal terminal;
-    running = &terminal;
+void start_pc_console(PcOutput pages) {
+    // Ignored before the session puts in its handlers, which leave an ignored signal ignored.
+    if (pages == PcOutput::standard_output) std::signal(SIGPIPE, SIG_IGN);
     const bool keyboard_is_terminal = ::isatty(STDIN_FILENO) != 0;
-    terminal.display_fd = find_display();
-    if (keyboard_is_terminal) {
-        read_keys_with<TerminalKeys>(terminal);
-    } else {
-        read_keys_with<ByteKeys>(terminal);
-    }
-    terminal.session = std::make_unique<TerminalSession>(keyboard_is_terminal ? STDIN_FILENO : -1,
-                                                         terminal.display_fd);
+    const int display_fd = find_display();
+    std::unique_ptr<KeySource> keys = keyboard_is_terminal
+                                          ? read_keys_with<terminal::TerminalKeys>()
+                                          : read_keys_with<terminal::ByteKeys>();
+    running.session = std::make_unique<terminal::TerminalSession>(
+        keyboard_is_terminal ? STDIN_FILENO : -1, display_fd);
     const auto [columns, rows] =
-        terminal.display_fd >= 0 ? terminal_size(terminal.display_fd) : std::pair{80, 25};
-    terminal.screen = std::make_unique<Screen>(columns, rows, light_grey_on_black);
-    if (terminal.display_fd >= 0) {
-        terminal.display = std::make_unique<TerminalDisplay>(
-            terminal.display_fd, TerminalProfile::from_environment(), terminal.session.get());
+        display_fd >= 0 ? terminal::terminal_size(display_fd)
+                        : std::pair{pc::PcRun::unknown_columns, pc::PcRun::unknown_rows};
+    std::unique_ptr<TerminalDisplay> display;
+    if (display_fd >= 0) {
+        display = std::make_unique<TerminalDisplay>(
+            display_fd, terminal::TerminalProfile::from_environment(), running.session.get());
+        running.display = display.get();
     }
-    terminal.console =
-        std::make_unique<PcConsole>(*terminal.screen, *terminal.keys, terminal.display.get());
+    pc::PcRun& run = running.run.emplace(columns, rows, model::light_grey_on_black, std::move(keys),
+                                         std::move(display));
     // Keys from a pipe wait on it the same way, the screen being the controlling terminal.
-    if (terminal.display) {
-        repaint_when_resumed(terminal);
-        repaint_when_resized(terminal);
+    if (running.display != nullptr) {
+        repaint_when_resumed();
+        repaint_when_resized();
     }
-    use_pc_console(*terminal.console);
     // An error stream on the screen's terminal reaches it through the console device, as every
     // other output does; one elsewhere gets the bytes as written.
-    if (terminal.display && ::isatty(STDERR_FILENO)) {
-        terminal.error_stream = std::make_unique<ConsoleDeviceBuf>(*terminal.console);
-    } else {
-        terminal.error_stream = std::make_unique<posix::FdStreamBuf>(STDERR_FILENO, 0);
+    const bool error_on_screen = running.display != nullptr && ::isatty(STDERR_FILENO) != 0;
+    run.bind_error_stream(error_on_screen ? nullptr
+                                          : std::make_unique<FdStreamBuf>(STDERR_FILENO, 0));
+    if (pages == PcOutput::standard_output) {
+        run.bind_output_stream(
+            ::isatty(STDOUT_FILENO) != 0
+                ? nullptr
+                : std::make_unique<FdStreamBuf>(STDOUT_FILENO, pc::PcRun::file_buffer_size));
     }
-    terminal.original_error_stream = std::cerr.rdbuf(terminal.error_stream.get());
     std::atexit(finish);
 }
 
-void bind_standard_output() {
-    std::unique_ptr<TextStreamBuf> file;
-    if (!::isatty(STDOUT_FILENO)) {
-        file = std::make_unique<posix::FdStreamBuf>(STDOUT_FILENO, file_buffer_size);
-    }
-    running->output.bind(*running->console, std::move(file));
-}
-
 int standard_output_error() {
-    return running->output.first_error();
+    return running.run->output_error();
 }
 
-}  // namespace console::terminal
+}  // namespace console

@@ -12,14 +12,16 @@
 #include <string>
 
 #include "console/posix/io.hpp"
+#include "console/terminal/control_sequences.hpp"
 
 namespace console::terminal {
 
 namespace {
 
-constexpr std::string_view enter_codes = "\x1b[?7l";  // auto-wrap off
+constexpr std::string_view enter_codes = auto_wrap_off;
 // Default colours, auto-wrap on, cursor visible.
-constexpr std::string_view leave_codes = "\x1b[0m\x1b[?7h\x1b[?25h";
+const std::string leave_codes =
+    std::string(default_pen) + std::string(auto_wrap_on) + std::string(show_cursor);
 
 // The signals whose default action ends the process: from outside, from a crash, from a limit
 // or a timer. The real-time signals, numbered only at run time, end it too.
@@ -202,7 +204,7 @@ private:
 TerminalSession::TerminalSession(int keyboard_fd, int display_fd, std::string_view enter_extra,
                                  std::string_view leave_extra)
     : enter_bytes_(std::string(enter_codes) + std::string(enter_extra)),
-      leave_bytes_(std::string(leave_codes) + std::string(leave_extra)) {
+      leave_bytes_(leave_codes + std::string(leave_extra)) {
     assert(active == 0 && "one terminal session per process");
     held.display_fd = display_fd;
     held.enter_bytes = enter_bytes_;
@@ -257,7 +259,7 @@ void TerminalSession::restore() {
 void TerminalSession::set_extras(std::string_view enter_extra, std::string_view leave_extra) {
     const HandOverHeld hand_over;
     enter_bytes_ = std::string(enter_codes) + std::string(enter_extra);
-    leave_bytes_ = std::string(leave_codes) + std::string(leave_extra);
+    leave_bytes_ = leave_codes + std::string(leave_extra);
     held.enter_bytes = enter_bytes_;
     held.leave_bytes = leave_bytes_;
 }

@@ -6,35 +6,36 @@
 #include <array>
 #include <csignal>
 
-#include "console/control_free.hpp"
 #include "console/posix/io.hpp"
+#include "console/terminal/control_sequences.hpp"
 #include "console/terminal/display.hpp"
 #include "console/terminal/frame_writer.hpp"
 #include "console/window/console.hpp"
+#include "core/control_free.hpp"
 
 namespace console::terminal {
 
 namespace {
 
-constexpr std::string_view push_title = "\x1b[22;2t";
-constexpr std::string_view pop_title = "\x1b[23;2t";
-constexpr std::string_view enter_window_screen = "\x1b[?1049h";
-constexpr std::string_view leave_window_screen = "\x1b[0m\x1b[?1049l";
+constexpr std::string_view enter_window_screen = enter_alternate_screen;
+// The shell's screen comes back in its own colours.
+const std::string leave_window_screen =
+    std::string(default_pen) + std::string(leave_alternate_screen);
 
 // The title as an OSC 2 sequence. A program's path may hold any byte; the control characters
 // among them, which could end the sequence or start another, become '?', as does anything the
 // terminal's character set cannot carry. The terminal's set is the locale's guess: a character
 // with a byte that some terminal reads as a control becomes '?' whatever set it reads.
 std::string title_sequence(std::string_view title, const GlyphEncoder& encoder) {
-    std::string bytes = "\x1b]2;";
-    encoder.append_text(bytes, control_free(title));
-    bytes += '\a';
+    std::string bytes(title_start);
+    encoder.append_text(bytes, core::control_free(title));
+    bytes += title_end;
     return bytes;
 }
 
 std::pair<int, int> window_cells_in(std::pair<int, int> terminal) {
-    return {std::min(terminal.first, TextWindow::width),
-            std::min(terminal.second, TextWindow::height)};
+    return {std::min(terminal.first, model::TextWindow::width),
+            std::min(terminal.second, model::TextWindow::height)};
 }
 
 }  // namespace
@@ -50,7 +51,7 @@ TerminalWindowDevice::TerminalWindowDevice(int keyboard_fd, int display_fd, Term
     // closes the window instead.
     signals_.emplace({SIGWINCH, SIGHUP});
     // Ctrl+C ends the program as it does in the window, also before the window is there.
-    loading_interrupt_.emplace(session_, WindowConsole::stopped_status);
+    loading_interrupt_.emplace(session_, window::WindowConsole::stopped_status);
 }
 
 TerminalWindowDevice::~TerminalWindowDevice() {
@@ -61,26 +62,26 @@ std::pair<int, int> TerminalWindowDevice::visible_cells() const {
     return window_cells_in(terminal_size(display_fd_));
 }
 
-void TerminalWindowDevice::create(const TextWindow& window) {
+void TerminalWindowDevice::create(const model::TextWindow& window) {
     loading_interrupt_.reset();
     window_ = &window;
     session_.set_extras(std::string(push_title) + std::string(enter_window_screen),
-                        std::string(leave_window_screen) + std::string(pop_title));
+                        leave_window_screen + std::string(pop_title));
     terminal_size_ = terminal_size(display_fd_);
     reported_visible_ = {window.visible_columns(), window.visible_rows()};
     renderer_.invalidate();
     present(window, enter_window_screen);
 }
 
-void TerminalWindowDevice::show(const TextWindow& window) {
-    if (window.state() == WindowState::closed) {
+void TerminalWindowDevice::show(const model::TextWindow& window) {
+    if (window.state() == model::WindowState::closed) {
         take_down();
         return;
     }
     if (window_ == nullptr || repaint_if_resumed()) return;
     // A key wait beginning, a new title or a new state is shown at once; output is paced.
     if (window.reading_key() || window.title() != shown_title_ ||
-        window.state() != WindowState::open) {
+        window.state() != model::WindowState::open) {
         present(window);
         return;
     }
@@ -122,7 +123,7 @@ void TerminalWindowDevice::restore() {
 }
 
 // The title and the changed cells go out in one write.
-void TerminalWindowDevice::present(const TextWindow& window, std::string_view before,
+void TerminalWindowDevice::present(const model::TextWindow& window, std::string_view before,
                                    std::uint64_t bells) {
     std::string bytes(before);
     const std::string title = window.title();
@@ -153,7 +154,7 @@ void TerminalWindowDevice::present_due_frame() {
 void TerminalWindowDevice::take_down() {
     if (window_ == nullptr) return;
     window_ = nullptr;
-    posix::write_all(display_fd_, std::string(leave_window_screen) + std::string(pop_title));
+    posix::write_all(display_fd_, leave_window_screen + std::string(pop_title));
     session_.set_extras({}, {});
 }
 

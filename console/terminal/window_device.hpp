@@ -38,9 +38,9 @@ public:
     // How many cells of the window the terminal can show now: its size, at most 80 by 25.
     std::pair<int, int> visible_cells() const;
 
-    void create(const TextWindow& window) override;
+    void create(const model::TextWindow& window) override;
     // A closed window is taken down: the user's screen and title come back.
-    void show(const TextWindow& window) override;
+    void show(const model::TextWindow& window) override;
     // The bell rings with the frame that shows the window up to it; before the window appears,
     // on its own.
     void beep() override;
@@ -53,7 +53,8 @@ public:
     void restore();
 
 private:
-    void present(const TextWindow& window, std::string_view before = {}, std::uint64_t bells = 0);
+    void present(const model::TextWindow& window, std::string_view before = {},
+                 std::uint64_t bells = 0);
     void present_due_frame();
     // Repaints the whole window when the terminal was taken again after a stop; true if so.
     bool repaint_if_resumed();
@@ -72,7 +73,7 @@ private:
     GlyphEncoder encoder_;  // for the title
     WindowRenderer renderer_;
     // The window shown, kept to repaint from, from its creation until it is taken down.
-    const TextWindow* window_ = nullptr;
+    const model::TextWindow* window_ = nullptr;
     std::optional<std::string> shown_title_;
     std::pair<int, int> terminal_size_;
     std::pair<int, int> reported_visible_;

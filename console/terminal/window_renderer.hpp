@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "console/model/text_window.hpp"
 #include "console/terminal/frame_writer.hpp"
-#include "console/window/text_window.hpp"
 
 namespace console::terminal {
 
@@ -25,7 +25,7 @@ public:
     // changed and no bell rings. The view stands at the terminal's top-left corner, cut at its
     // edges; the rest of a larger terminal is blank in its own colours, but for a line below an
     // inactive window that says how to close it.
-    std::string frame(const TextWindow& window, int terminal_columns, int terminal_rows,
+    std::string frame(const model::TextWindow& window, int terminal_columns, int terminal_rows,
                       std::uint64_t bells = 0);
 
     // What the terminal shows is unknown now: the next frame repaints it all.

@@ -14,7 +14,7 @@ constexpr DWORD beep_milliseconds = 100;
 ConsoleDisplay::ConsoleDisplay(HANDLE output, COORD window_origin)
     : output_(output), origin_(window_origin) {}
 
-void ConsoleDisplay::show(const Screen& screen) {
+void ConsoleDisplay::show(const model::Screen& screen) {
     if (const auto changed = frame_.update(screen)) {
         SMALL_RECT region{static_cast<SHORT>(origin_.X + changed->Left),
                           static_cast<SHORT>(origin_.Y + changed->Top),
@@ -27,7 +27,7 @@ void ConsoleDisplay::show(const Screen& screen) {
         ::Beep(beep_frequency, beep_milliseconds);
         bells_rung_ = screen.bells();
     }
-    const Position cursor = screen.cursor();
+    const model::Position cursor = screen.cursor();
     ::SetConsoleCursorPosition(output_, COORD{static_cast<SHORT>(origin_.X + cursor.column),
                                               static_cast<SHORT>(origin_.Y + cursor.row)});
 }
@@ -46,14 +46,14 @@ std::optional<ConsoleWindow> console_window(HANDLE output) {
                          COORD{info.srWindow.Left, info.srWindow.Top}};
 }
 
-Attribute attribute_under_cursor(HANDLE output) {
+model::Attribute attribute_under_cursor(HANDLE output) {
     CONSOLE_SCREEN_BUFFER_INFO info{};
-    WORD attribute = light_grey_on_black.value();
+    WORD attribute = model::light_grey_on_black.value();
     DWORD got = 0;
     if (::GetConsoleScreenBufferInfo(output, &info)) {
         ::ReadConsoleOutputAttribute(output, &attribute, 1, info.dwCursorPosition, &got);
     }
-    return Attribute(static_cast<std::uint8_t>(attribute & 0x7F));
+    return model::Attribute(static_cast<std::uint8_t>(attribute & 0x7F));
 }
 
 }  // namespace console::win32

@@ -18,7 +18,7 @@ class ConsoleDisplay final : public Display {
 public:
     // The buffer stays the caller's; the model is shown from the window's top-left cell.
     ConsoleDisplay(HANDLE output, COORD window_origin);
-    void show(const Screen& screen) override;
+    void show(const model::Screen& screen) override;
     // The console window's size now: a resized window gives the next page its new size.
     std::optional<std::pair<int, int>> size() const override;
 
@@ -39,6 +39,6 @@ struct ConsoleWindow {
 std::optional<ConsoleWindow> console_window(HANDLE output);
 
 // The attribute of the cell under the console's cursor, as the PC's (blink cleared).
-Attribute attribute_under_cursor(HANDLE output);
+model::Attribute attribute_under_cursor(HANDLE output);
 
 }  // namespace console::win32

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "console/cp437.hpp"
+#include "console/charset/cp437.hpp"
 
 namespace console::win32 {
 
@@ -18,14 +18,14 @@ bool same(const CHAR_INFO& a, const CHAR_INFO& b) {
 
 // Every character of code page 437 lies in the Basic Multilingual Plane, so one UTF-16 unit
 // holds it.
-CHAR_INFO console_cell(const Cell& cell) {
+CHAR_INFO console_cell(const model::Cell& cell) {
     CHAR_INFO shown{};
-    shown.Char.UnicodeChar = static_cast<WCHAR>(cp437_glyph(cell.byte));
+    shown.Char.UnicodeChar = static_cast<WCHAR>(charset::cp437_glyph(cell.byte));
     shown.Attributes = static_cast<WORD>(cell.attribute.value() & colour_bits);
     return shown;
 }
 
-std::optional<SMALL_RECT> ConsoleFrame::update(const Screen& screen) {
+std::optional<SMALL_RECT> ConsoleFrame::update(const model::Screen& screen) {
     const COORD size{static_cast<SHORT>(screen.width()), static_cast<SHORT>(screen.height())};
     const bool whole = size.X != size_.X || size.Y != size_.Y;
     if (whole) {

@@ -8,19 +8,19 @@
 #include <optional>
 #include <vector>
 
-#include "console/pc/screen.hpp"
+#include "console/model/screen.hpp"
 
 namespace console::win32 {
 
 // A cell as the console shows it. Blink has no console counterpart and is dropped.
-CHAR_INFO console_cell(const Cell& cell);
+CHAR_INFO console_cell(const model::Cell& cell);
 
 class ConsoleFrame {
 public:
     // Brings the frame up to the screen and returns the smallest rectangle, in the screen's own
     // columns and rows, that holds every cell that changed; nothing when none did. The first
     // update, and one after the screen changed its size, covers the whole screen.
-    std::optional<SMALL_RECT> update(const Screen& screen);
+    std::optional<SMALL_RECT> update(const model::Screen& screen);
 
     // Every cell, row after row, as the last update left them.
     const std::vector<CHAR_INFO>& cells() const { return cells_; }

@@ -61,7 +61,7 @@ std::optional<KeyEvent> key_event_of(const KEY_EVENT_RECORD& record) {
 void KeyEventCodes::take(const KEY_EVENT_RECORD& record) {
     const auto event = key_event_of(record);
     if (!event) return;
-    codes_ = pc_key_codes(*event);
+    codes_ = pc::pc_key_codes(*event);
     next_code_ = 0;
     presses_left_ = codes_.count == 0 ? 0 : std::max<int>(record.wRepeatCount, 1);
 }

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "console/key_event.hpp"
-#include "console/pc_key_codes.hpp"
+#include "console/pc/key_codes.hpp"
 
 namespace console::win32 {
 
@@ -30,7 +30,7 @@ public:
     std::optional<int> next();
 
 private:
-    PcKeyCodes codes_;
+    pc::PcKeyCodes codes_;
     std::size_t next_code_ = 0;
     int presses_left_ = 0;
 };

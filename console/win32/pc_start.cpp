@@ -1,34 +1,32 @@
-#include "console/win32/pc_start.hpp"
-
+// The PC console's start-up on the Windows console: the keyboard, the screen model sized to the
+// console's window, the display, and the console's input mode put back at exit.
 #include <windows.h>
 
 #include <cstdlib>
-#include <iostream>
 #include <memory>
+#include <optional>
+#include <utility>
 
-#include "console/pc/console.hpp"
-#include "console/pc/stream.hpp"
+#include "console/model/attribute.hpp"
+#include "console/pc/run.hpp"
+#include "console/start.hpp"
 #include "console/win32/console_display.hpp"
 #include "console/win32/console_keys.hpp"
 #include "console/win32/handle_stream_buf.hpp"
 
-namespace console::win32 {
+namespace console {
 
 namespace {
 
+using win32::HandleStreamBuf;
+
+// The run, and the console's keyboard, whose input mode is put back at the end.
 struct PcConsoleDevice {
-    HANDLE display_output = INVALID_HANDLE_VALUE;
-    ConsoleKeys* console_keys = nullptr;
-    std::unique_ptr<KeySource> keys;
-    std::unique_ptr<Screen> screen;
-    std::unique_ptr<ConsoleDisplay> display;
-    std::unique_ptr<PcConsole> console;
-    std::unique_ptr<HandleStreamBuf> error_stream;
-    std::streambuf* original_error_stream = nullptr;
-    StandardOutput output;
+    win32::ConsoleKeys* console_keys = nullptr;
+    std::optional<pc::PcRun> run;
 };
 
-PcConsoleDevice* running = nullptr;
+PcConsoleDevice running;
 
 bool is_console(HANDLE handle) {
     DWORD mode = 0;
@@ -42,58 +40,49 @@ HANDLE find_display() {
                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
 }
 
-// The last frame goes out before the console's input mode is put back. The error stream gets
-// its own buffer back, since ours is gone before the standard streams are flushed for the last
-// time.
+// The last frame goes out before the console's input mode is put back.
 void finish() {
-    std::cout.flush();
-    running->console->present();
-    if (running->console_keys != nullptr) running->console_keys->restore();
-    std::cerr.rdbuf(running->original_error_stream);
-    running->output.release();
+    running.run->end();
+    if (running.console_keys != nullptr) running.console_keys->restore();
+    running.run->release_streams();
 }
 
-constexpr std::size_t file_buffer_size = 4096;
+std::unique_ptr<KeySource> read_keys() {
+    const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
+    if (!is_console(input)) return std::make_unique<win32::ByteKeys>(input);
+    auto keys = std::make_unique<win32::ConsoleKeys>(input);
+    running.console_keys = keys.get();
+    return keys;
+}
+
+pc::PcRun& make_run(std::unique_ptr<KeySource> keys) {
+    const HANDLE display_output = find_display();
+    const std::optional<win32::ConsoleWindow> window = win32::console_window(display_output);
+    if (!window) {
+        return running.run.emplace(pc::PcRun::unknown_columns, pc::PcRun::unknown_rows,
+                                   model::light_grey_on_black, std::move(keys), nullptr);
+    }
+    return running.run.emplace(
+        window->columns, window->rows, win32::attribute_under_cursor(display_output),
+        std::move(keys), std::make_unique<win32::ConsoleDisplay>(display_output, window->origin));
+}
 
 }  // namespace
 
-void start_pc_console() {
-    static PcConsoleDevice device;
-    running = &device;
-    const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
-    if (is_console(input)) {
-        auto keys = std::make_unique<ConsoleKeys>(input);
-        device.console_keys = keys.get();
-        device.keys = std::move(keys);
-    } else {
-        device.keys = std::make_unique<ByteKeys>(input);
+void start_pc_console(PcOutput pages) {
+    pc::PcRun& run = make_run(read_keys());
+    run.bind_error_stream(std::make_unique<HandleStreamBuf>(::GetStdHandle(STD_ERROR_HANDLE), 0));
+    if (pages == PcOutput::standard_output) {
+        const HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
+        run.bind_output_stream(is_console(output) ? nullptr
+                                                  : std::make_unique<HandleStreamBuf>(
+                                                        output, pc::PcRun::file_buffer_size));
     }
-    device.display_output = find_display();
-    const std::optional<ConsoleWindow> window = console_window(device.display_output);
-    if (window) {
-        device.screen = std::make_unique<Screen>(window->columns, window->rows,
-                                                 attribute_under_cursor(device.display_output));
-        device.display = std::make_unique<ConsoleDisplay>(device.display_output, window->origin);
-    } else {
-        device.screen = std::make_unique<Screen>(80, 25, light_grey_on_black);
-    }
-    device.console =
-        std::make_unique<PcConsole>(*device.screen, *device.keys, device.display.get());
-    use_pc_console(*device.console);
-    device.error_stream = std::make_unique<HandleStreamBuf>(::GetStdHandle(STD_ERROR_HANDLE), 0);
-    device.original_error_stream = std::cerr.rdbuf(device.error_stream.get());
     std::atexit(finish);
 }
 
-void bind_standard_output() {
-    const HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
-    std::unique_ptr<TextStreamBuf> file;
-    if (!is_console(output)) file = std::make_unique<HandleStreamBuf>(output, file_buffer_size);
-    running->output.bind(*running->console, std::move(file));
-}
-
 int standard_output_error() {
-    return running->output.first_error();
+    return running.run->output_error();
 }
 
-}  // namespace console::win32
+}  // namespace console

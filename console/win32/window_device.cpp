@@ -4,8 +4,8 @@
 #include <tuple>
 #include <utility>
 
+#include "console/charset/windows_1252.hpp"
 #include "console/win32/wide_text.hpp"
-#include "console/windows_1252.hpp"
 
 namespace console::win32 {
 
@@ -56,7 +56,7 @@ CellSize measure_cell(HFONT font) {
     CellSize cell = {0, metrics.tmHeight + metrics.tmExternalLeading};
     for (int byte = 0; byte < 256; ++byte) {
         const std::optional<char32_t> character =
-            windows_1252_character(static_cast<unsigned char>(byte));
+            charset::windows_1252_character(static_cast<unsigned char>(byte));
         if (!character) continue;
         INT width = 0;
         const auto code = static_cast<UINT>(*character);
@@ -70,7 +70,7 @@ CellSize measure_cell(HFONT font) {
 
 // What a cell's byte shows: its Windows-1252 character, or a blank for the bytes that have none.
 wchar_t shown_character(unsigned char byte) {
-    const std::optional<char32_t> character = windows_1252_character(byte);
+    const std::optional<char32_t> character = charset::windows_1252_character(byte);
     return character ? static_cast<wchar_t>(*character) : L' ';
 }
 
@@ -81,8 +81,8 @@ Modifiers held_modifiers() {
 }
 
 // mirtcwin's window is black on white, winmirt's in the system's window colours.
-std::pair<COLORREF, COLORREF> colours_for(WindowKind kind) {
-    if (kind == WindowKind::eighty_column) {
+std::pair<COLORREF, COLORREF> colours_for(model::WindowKind kind) {
+    if (kind == model::WindowKind::winmirt) {
         return {GetSysColor(COLOR_WINDOWTEXT), GetSysColor(COLOR_WINDOW)};
     }
     return {RGB(0, 0, 0), RGB(255, 255, 255)};
@@ -111,11 +111,12 @@ Win32WindowDevice::~Win32WindowDevice() {
 
 // ---- What the console asks of the window -------------------------------------------------
 
-void Win32WindowDevice::create(const TextWindow& window) {
+void Win32WindowDevice::create(const model::TextWindow& window) {
     model_ = &window;
     std::tie(text_colour_, background_colour_) = colours_for(window.kind());
     // The whole buffer and both bars; the system keeps the window on the screen.
-    RECT frame = {0, 0, TextWindow::width * cell_.width, TextWindow::height * cell_.height};
+    RECT frame = {0, 0, model::TextWindow::width * cell_.width,
+                  model::TextWindow::height * cell_.height};
     AdjustWindowRectEx(&frame, window_style, FALSE, 0);
     full_size_ = {frame.right - frame.left + GetSystemMetrics(SM_CXVSCROLL),
                   frame.bottom - frame.top + GetSystemMetrics(SM_CYHSCROLL)};
@@ -130,9 +131,9 @@ void Win32WindowDevice::create(const TextWindow& window) {
     show(window);
 }
 
-void Win32WindowDevice::show(const TextWindow& window) {
+void Win32WindowDevice::show(const model::TextWindow& window) {
     model_ = &window;
-    if (window.state() == WindowState::closed) {
+    if (window.state() == model::WindowState::closed) {
         if (window_ != nullptr) close_window();
         return;
     }
@@ -276,15 +277,16 @@ void Win32WindowDevice::handle_character(WPARAM unit, bool system_character) {
 
 void Win32WindowDevice::handle_scroll(int bar, WPARAM request) {
     if (events_ == nullptr || model_ == nullptr) return;
-    const Position origin = model_->view_origin();
+    const model::Position origin = model_->view_origin();
     const int thumb = static_cast<short>(HIWORD(request));
     if (bar == SB_VERT) {
-        const ScrollAxis axis = {TextWindow::height, model_->visible_rows(), origin.row};
+        const ScrollAxis axis = {model::TextWindow::height, model_->visible_rows(), origin.row};
         const int row = origin_after_scroll(axis, LOWORD(request), thumb);
         if (row == origin.row) return;
         events_->scrolled_to({origin.column, row});
     } else {
-        const ScrollAxis axis = {TextWindow::width, model_->visible_columns(), origin.column};
+        const ScrollAxis axis = {model::TextWindow::width, model_->visible_columns(),
+                                 origin.column};
         const int column = origin_after_scroll(axis, LOWORD(request), thumb);
         if (column == origin.column) return;
         events_->scrolled_to({column, origin.row});
@@ -296,13 +298,13 @@ void Win32WindowDevice::handle_wheel(int delta) {
     if (events_ == nullptr || model_ == nullptr) return;
     const int rows = rows_for_wheel(delta);
     if (rows == 0) return;
-    const Position origin = model_->view_origin();
+    const model::Position origin = model_->view_origin();
     events_->scrolled_to({origin.column, origin.row + rows});
 }
 
 void Win32WindowDevice::handle_size(int width, int height) {
-    client_cells_ = {whole_cells(width, cell_.width, TextWindow::width),
-                     whole_cells(height, cell_.height, TextWindow::height)};
+    client_cells_ = {whole_cells(width, cell_.width, model::TextWindow::width),
+                     whole_cells(height, cell_.height, model::TextWindow::height)};
     if (events_ == nullptr) return;
     report_size();
     refresh_from_model();
@@ -346,16 +348,16 @@ void Win32WindowDevice::paint() {
     SetBkColor(context, background_colour_);
     SetTextAlign(context, TA_TOP | TA_LEFT | TA_NOUPDATECP);
     // Every character is placed on its cell, whatever the glyph's own advance.
-    const std::vector<INT> advances(TextWindow::width, cell_.width);
-    const Position origin = model_ != nullptr ? model_->view_origin() : Position{};
+    const std::vector<INT> advances(model::TextWindow::width, cell_.width);
+    const model::Position origin = model_ != nullptr ? model_->view_origin() : model::Position{};
     const int first_row = paint_info.rcPaint.top / cell_.height;
     const int end_row = (paint_info.rcPaint.bottom + cell_.height - 1) / cell_.height;
     std::wstring text;
     for (int row = first_row; row < end_row; ++row) {
         text.clear();
         const int buffer_row = origin.row + row;
-        if (model_ != nullptr && buffer_row < TextWindow::height) {
-            for (int column = origin.column; column < TextWindow::width; ++column) {
+        if (model_ != nullptr && buffer_row < model::TextWindow::height) {
+            for (int column = origin.column; column < model::TextWindow::width; ++column) {
                 text.push_back(shown_character(model_->byte_at(column, buffer_row)));
             }
         }
@@ -368,12 +370,12 @@ void Win32WindowDevice::paint() {
     EndPaint(window_, &paint_info);
 }
 
-void Win32WindowDevice::invalidate_changes(const TextWindow& window) {
+void Win32WindowDevice::invalidate_changes(const model::TextWindow& window) {
     Shown now;
     now.origin = window.view_origin();
-    now.cells.reserve(TextWindow::width * TextWindow::height);
-    for (int row = 0; row < TextWindow::height; ++row) {
-        for (int column = 0; column < TextWindow::width; ++column) {
+    now.cells.reserve(model::TextWindow::width * model::TextWindow::height);
+    for (int row = 0; row < model::TextWindow::height; ++row) {
+        for (int column = 0; column < model::TextWindow::width; ++column) {
             now.cells.push_back(window.byte_at(column, row));
         }
     }
@@ -382,9 +384,10 @@ void Win32WindowDevice::invalidate_changes(const TextWindow& window) {
     } else {
         RECT client = {};
         GetClientRect(window_, &client);
-        for (int row = now.origin.row; row < TextWindow::height; ++row) {
-            const auto start = static_cast<std::ptrdiff_t>(row * TextWindow::width);
-            if (std::equal(now.cells.begin() + start, now.cells.begin() + start + TextWindow::width,
+        for (int row = now.origin.row; row < model::TextWindow::height; ++row) {
+            const auto start = static_cast<std::ptrdiff_t>(row * model::TextWindow::width);
+            if (std::equal(now.cells.begin() + start,
+                           now.cells.begin() + start + model::TextWindow::width,
                            shown_->cells.begin() + start)) {
                 continue;
             }
@@ -396,10 +399,11 @@ void Win32WindowDevice::invalidate_changes(const TextWindow& window) {
     shown_ = std::move(now);
 }
 
-void Win32WindowDevice::update_scroll_bars(const TextWindow& window) {
-    const Position origin = window.view_origin();
-    const ScrollAxis vertical = {TextWindow::height, window.visible_rows(), origin.row};
-    const ScrollAxis horizontal = {TextWindow::width, window.visible_columns(), origin.column};
+void Win32WindowDevice::update_scroll_bars(const model::TextWindow& window) {
+    const model::Position origin = window.view_origin();
+    const ScrollAxis vertical = {model::TextWindow::height, window.visible_rows(), origin.row};
+    const ScrollAxis horizontal = {model::TextWindow::width, window.visible_columns(),
+                                   origin.column};
     const auto set = [&](int bar, const ScrollAxis& axis, std::optional<ScrollAxis>& shown) {
         if (shown && shown->visible == axis.visible && shown->origin == axis.origin) return;
         // The bars stay, greyed, when everything is in view, so the cells never move.
@@ -419,7 +423,7 @@ void Win32WindowDevice::update_scroll_bars(const TextWindow& window) {
 
 // The caret is a bar across the foot of the cursor cell, one cell wide, shown while a key is
 // awaited and the window has the focus; a window without the focus has no caret.
-void Win32WindowDevice::update_caret(const TextWindow& window) {
+void Win32WindowDevice::update_caret(const model::TextWindow& window) {
     if (!window.reading_key() || !has_focus_ || window_ == nullptr) {
         destroy_caret();
         return;
@@ -431,8 +435,8 @@ void Win32WindowDevice::update_caret(const TextWindow& window) {
         caret_made_ = true;
         caret_at_.reset();
     }
-    const Position origin = window.view_origin();
-    const Position cursor = window.cursor();
+    const model::Position origin = window.view_origin();
+    const model::Position cursor = window.cursor();
     const POINT at = {(cursor.column - origin.column) * cell_.width,
                       (cursor.row - origin.row + 1) * cell_.height - thickness};
     if (!caret_at_ || caret_at_->x != at.x || caret_at_->y != at.y) {

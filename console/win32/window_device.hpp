@@ -26,8 +26,8 @@ public:
     Win32WindowDevice(const Win32WindowDevice&) = delete;
     Win32WindowDevice& operator=(const Win32WindowDevice&) = delete;
 
-    void create(const TextWindow& window) override;
-    void show(const TextWindow& window) override;
+    void create(const model::TextWindow& window) override;
+    void show(const model::TextWindow& window) override;
     void beep() override;
     void pump(WindowEvents& events, bool wait) override;
 
@@ -38,7 +38,7 @@ public:
 private:
     // What the window shows of the model, to paint only what changed.
     struct Shown {
-        Position origin;
+        model::Position origin;
         std::vector<unsigned char> cells;  // the buffer, row by row
     };
 
@@ -63,9 +63,9 @@ private:
     void refresh_from_model();
 
     void paint();
-    void invalidate_changes(const TextWindow& window);
-    void update_scroll_bars(const TextWindow& window);
-    void update_caret(const TextWindow& window);
+    void invalidate_changes(const model::TextWindow& window);
+    void update_scroll_bars(const model::TextWindow& window);
+    void update_caret(const model::TextWindow& window);
     void destroy_caret();
     void close_window();
 
@@ -77,13 +77,13 @@ private:
 
     HWND window_ = nullptr;
     // The model given to create(), to repaint from when the window asks.
-    const TextWindow* model_ = nullptr;
+    const model::TextWindow* model_ = nullptr;
     // The console's events while it pumps the window; null outside the pump.
     WindowEvents* events_ = nullptr;
     bool close_reported_ = false;
     bool close_noted_ = false;
     std::optional<std::pair<int, int>> reported_size_;  // whole columns and rows
-    std::pair<int, int> client_cells_{TextWindow::width, TextWindow::height};
+    std::pair<int, int> client_cells_{model::TextWindow::width, model::TextWindow::height};
 
     CharacterMessages characters_;
     std::wstring shown_title_;

@@ -8,19 +8,20 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "console/conio.hpp"
+#include "console/model/text_window.hpp"
+#include "console/start.hpp"
 #include "console/win32/wide_text.hpp"
 #include "console/win32/window_device.hpp"
-#include "console/window/console.hpp"
-#include "console/window/start.hpp"
-#include "console/window/text_window.hpp"
+#include "console/window/run.hpp"
 
-namespace console::window {
+namespace console {
 
 namespace {
 
-std::optional<TextWindowRun> run;
+std::optional<window::WindowRun> run;
 
 // The full path of the program's file; a path longer than the buffer is asked for again with a
 // larger one, since the call cuts it without saying so other than by filling the buffer.
@@ -50,24 +51,23 @@ void write_error(const std::string& text) {
 // What is still in the streams reaches the window before it turns inactive. The streams get
 // their own buffers back, since ours are gone before they are flushed for the last time.
 void finish() {
-    run->bound->end();
-    run->bound->release_streams();
+    run->end();
+    run->release_streams();
 }
 
 }  // namespace
 
-WindowConsole& start_text_window(WindowKind kind, std::size_t output_capacity,
-                                 LineEnds output_line_ends) {
+void start_text_window(model::WindowKind kind, std::size_t output_capacity,
+                       LineEnds output_line_ends) {
     assert(!run && "one text window per process");
-    TextWindowRun& started = run.emplace(kind, program_file_path());
-    started.device = win32::Win32WindowDevice::open();
-    if (!started.device) {
+    window::WindowRun& started = run.emplace(kind, program_file_path());
+    std::unique_ptr<WindowDevice> device = win32::Win32WindowDevice::open();
+    if (!device) {
         write_error("the text window cannot be made on this desktop\r\n");
         std::exit(1);
     }
-    WindowConsole& window_console = started.bind(output_capacity, output_line_ends);
+    started.bind(std::move(device), output_capacity, output_line_ends);
     std::atexit(finish);
-    return window_console;
 }
 
 // The report is system-modal, with the stop icon, and waits until the user answers it.
@@ -80,4 +80,4 @@ void report_without_window(std::string_view title, std::string_view text) {
     }
 }
 
-}  // namespace console::window
+}  // namespace console

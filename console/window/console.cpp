@@ -1,14 +1,13 @@
 #include "console/window/console.hpp"
 
 #include <cstdlib>
-#include <iostream>
 
 #include "console/window/keys.hpp"
 
-namespace console {
+namespace console::window {
 
-WindowConsole::WindowConsole(TextWindow& window, WindowDevice& device, ExitProcess exit_process,
-                             ExitProcess end_at_once)
+WindowConsole::WindowConsole(model::TextWindow& window, WindowDevice& device,
+                             ExitProcess exit_process, ExitProcess end_at_once)
     : window_(window), device_(device), exit_process_(exit_process), end_at_once_(end_at_once) {}
 
 void WindowConsole::exit_now(int status) {
@@ -24,7 +23,7 @@ void WindowConsole::write(std::string_view bytes) {
     window_.write(bytes);
     window_.follow_cursor();
     present();
-    if (window_.kind() == WindowKind::eighty_column) handle_events(false);
+    if (window_.kind() == model::WindowKind::winmirt) handle_events(false);
 }
 
 void WindowConsole::clrscr() {
@@ -48,11 +47,13 @@ int WindowConsole::getch() {
 
 void WindowConsole::run_inactive_phase(std::optional<int> status) {
     if (status) ending_status_ = status;
-    if (window_.state() == WindowState::prepared || window_.state() == WindowState::closed) return;
+    if (window_.state() == model::WindowState::prepared ||
+        window_.state() == model::WindowState::closed)
+        return;
     window_.end_program();
     window_.set_reading_key(false);
     present();
-    while (window_.state() != WindowState::closed) handle_events(true);
+    while (window_.state() != model::WindowState::closed) handle_events(true);
 }
 
 void WindowConsole::display_lost() {
@@ -60,7 +61,7 @@ void WindowConsole::display_lost() {
 }
 
 void WindowConsole::open_on_first_use() {
-    if (window_.state() != WindowState::prepared) return;
+    if (window_.state() != model::WindowState::prepared) return;
     window_.open();
     device_.create(window_);
     shown_version_ = window_.version();
@@ -117,7 +118,7 @@ void WindowConsole::resized(int visible_columns, int visible_rows) {
     if (program_running()) window_.follow_cursor();
 }
 
-void WindowConsole::scrolled_to(Position view_origin) {
+void WindowConsole::scrolled_to(model::Position view_origin) {
     window_.set_view_origin(view_origin);
 }
 
@@ -129,25 +130,4 @@ void WindowConsole::end_program(int status) {
     exit_status_ = ending_status_ = status;
 }
 
-WindowRun::WindowRun(TextWindow& window, WindowDevice& device, std::size_t output_capacity,
-                     LineEnds output_line_ends)
-    : console_(window, device),
-      output_stream_(console_, output_capacity, output_line_ends),
-      error_stream_(console_, 0),
-      original_output_stream_(std::cout.rdbuf(&output_stream_)),
-      original_error_stream_(std::cerr.rdbuf(&error_stream_)) {
-    install(console_);
-}
-
-void WindowRun::end(std::optional<int> status) {
-    std::cout.flush();
-    std::cerr.flush();
-    console_.run_inactive_phase(status);
-}
-
-void WindowRun::release_streams() {
-    std::cout.rdbuf(original_output_stream_);
-    std::cerr.rdbuf(original_error_stream_);
-}
-
-}  // namespace console
+}  // namespace console::window

@@ -7,18 +7,16 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <optional>
-#include <streambuf>
 #include <string_view>
 
 #include "console/conio.hpp"
 #include "console/device.hpp"
 #include "console/key_event.hpp"
+#include "console/model/text_window.hpp"
 #include "console/text_stream_buf.hpp"
-#include "console/window/text_window.hpp"
 
-namespace console {
+namespace console::window {
 
 class WindowConsole final : public Console, private WindowEvents {
 public:
@@ -29,8 +27,8 @@ public:
 
     // exit_process ends the process as a program's end does, through its exit handlers (the
     // inactive phase is one); end_at_once ends it without them, once the window is beyond reach.
-    WindowConsole(TextWindow& window, WindowDevice& device, ExitProcess exit_process = &exit_now,
-                  ExitProcess end_at_once = &end_now);
+    WindowConsole(model::TextWindow& window, WindowDevice& device,
+                  ExitProcess exit_process = &exit_now, ExitProcess end_at_once = &end_now);
 
     void write(std::string_view bytes);
     void clrscr() override;
@@ -63,12 +61,12 @@ private:
     void break_pressed() override;
     void close_requested() override;
     void resized(int visible_columns, int visible_rows) override;
-    void scrolled_to(Position view_origin) override;
+    void scrolled_to(model::Position view_origin) override;
 
-    bool program_running() const { return window_.state() == WindowState::open; }
+    bool program_running() const { return window_.state() == model::WindowState::open; }
     void end_program(int status);
 
-    TextWindow& window_;
+    model::TextWindow& window_;
     WindowDevice& device_;
     ExitProcess exit_process_;
     ExitProcess end_at_once_;
@@ -94,53 +92,4 @@ private:
     WindowConsole& console_;
 };
 
-// A program's run in a text window as every platform's start-up makes it: the window's console
-// over the platform's device, made the one the console operations act on, and the standard
-// streams bound to the window. Standard output hands its bytes to the window whenever
-// output_capacity bytes are waiting (0: at once) and at every flush, with its line ends as
-// output_line_ends says; standard error hands them on at once.
-class WindowRun {
-public:
-    WindowRun(TextWindow& window, WindowDevice& device, std::size_t output_capacity,
-              LineEnds output_line_ends);
-    WindowRun(const WindowRun&) = delete;
-    WindowRun& operator=(const WindowRun&) = delete;
-
-    WindowConsole& console() { return console_; }
-
-    // What is still in the streams reaches the window, which then turns inactive and stays until
-    // the user closes it; status is the one the process ends with, where it is known.
-    void end(std::optional<int> status = std::nullopt);
-    // The streams get their own buffers back, since ours are gone before the streams are flushed
-    // for the last time.
-    void release_streams();
-
-private:
-    WindowConsole console_;
-    WindowStreamBuf output_stream_;
-    WindowStreamBuf error_stream_;
-    std::streambuf* original_output_stream_;
-    std::streambuf* original_error_stream_;
-};
-
-// What a platform's start-up makes for the one text window of a process, in this order, and
-// keeps until the process ends: the window titled with the program's path, the device that
-// shows it, and the run over both.
-struct TextWindowRun {
-    TextWindowRun(WindowKind kind, std::string_view program_path) : window(kind) {
-        window.set_program_path(program_path);
-    }
-
-    // Binds the run to its device, which must be there; from then on the console operations and
-    // the standard streams act on the window.
-    WindowConsole& bind(std::size_t output_capacity, LineEnds output_line_ends) {
-        bound.emplace(window, *device, output_capacity, output_line_ends);
-        return bound->console();
-    }
-
-    TextWindow window;
-    std::unique_ptr<WindowDevice> device;
-    std::optional<WindowRun> bound;
-};
-
-}  // namespace console
+}  // namespace console::window

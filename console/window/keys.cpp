@@ -1,9 +1,9 @@
 #include "console/window/keys.hpp"
 
-#include "console/windows_1252.hpp"
+#include "console/charset/windows_1252.hpp"
 #include "core/control_bytes.hpp"
 
-namespace console {
+namespace console::window {
 
 namespace {
 
@@ -13,7 +13,7 @@ constexpr unsigned char ctrl_c = 3;
 
 std::optional<unsigned char> window_character(const KeyEvent& key) {
     if (key.key != Key::character || key.modifiers.alt) return std::nullopt;
-    const std::optional<unsigned char> code = windows_1252_code(key.character);
+    const std::optional<unsigned char> code = charset::windows_1252_code(key.character);
     if (code == 0) return std::nullopt;
     return code;
 }
@@ -33,7 +33,7 @@ bool is_plain_close_key(const KeyEvent& key) {
            key.character == U'Q';
 }
 
-bool move_view_by_key(TextWindow& window, const KeyEvent& key) {
+bool move_view_by_key(model::TextWindow& window, const KeyEvent& key) {
     const int page = window.visible_rows();
     switch (key.key) {
         case Key::up:
@@ -58,11 +58,11 @@ bool move_view_by_key(TextWindow& window, const KeyEvent& key) {
             window.set_view_origin({0, 0});
             return true;
         case Key::end:
-            window.set_view_origin({0, TextWindow::height - page});
+            window.set_view_origin({0, model::TextWindow::height - page});
             return true;
         default:
             return false;
     }
 }
 
-}  // namespace console
+}  // namespace console::window

@@ -6,9 +6,9 @@
 #include <optional>
 
 #include "console/key_event.hpp"
-#include "console/window/text_window.hpp"
+#include "console/model/text_window.hpp"
 
-namespace console {
+namespace console::window {
 
 // The code a key gives a program that reads it: printable characters, Enter 13, Backspace 8,
 // Tab 9, Escape 27 and Ctrl+letter 1-26 as they are, characters above 127 as their
@@ -31,6 +31,6 @@ bool is_plain_close_key(const KeyEvent& key);
 // Moves the view for the view keys and says whether the key was one; modifiers do not matter.
 // The arrows move one cell, PgUp and PgDn one visible height, Home shows the top left of the
 // buffer and End the bottom left, the view that shows the last row.
-bool move_view_by_key(TextWindow& window, const KeyEvent& key);
+bool move_view_by_key(model::TextWindow& window, const KeyEvent& key);
 
-}  // namespace console
+}  // namespace console::window

@@ -1,4 +1,4 @@
-#include "console/control_free.hpp"
+#include "core/control_free.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 namespace {
 
-using console::control_free;
+using core::control_free;
 
 TEST(ControlFree, EveryControlOfAnyEncodingBecomesAQuestionMark) {
     const struct {

@@ -1,5 +1,5 @@
 // Code page 437: the glyph every byte shows and the byte of a typed character.
-#include "console/cp437.hpp"
+#include "console/charset/cp437.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 
 namespace {
 
-using console::cp437_code;
-using console::cp437_glyph;
+using console::charset::cp437_code;
+using console::charset::cp437_glyph;
 
 TEST(Cp437, GlyphsAcrossTheTable) {
     struct GlyphCase {

@@ -12,17 +12,17 @@
 #include "console/desktop/window_device.hpp"
 #include "console/desktop/window_layout.hpp"
 #include "console/key_event.hpp"
-#include "console/window/text_window.hpp"
+#include "console/model/text_window.hpp"
 
 namespace {
 
 using console::character_key;
 using console::KeyEvent;
-using console::Position;
-using console::TextWindow;
-using console::WindowKind;
 using console::desktop::DesktopWindowDevice;
 using console::desktop::WindowLayout;
+using console::model::Position;
+using console::model::TextWindow;
+using console::model::WindowKind;
 namespace modifier = console::modifier;
 
 // Records what the device reports and applies the view changes to the model, as the console
@@ -170,8 +170,8 @@ TEST_F(DesktopDevice, PaintsGlyphsAndLeavesBlankCellsBlank) {
         {"a control byte placed as a cell", 0x01, false},
         {"a space", ' ', false},
     };
-    for (const WindowKind kind : {WindowKind::console_stream, WindowKind::eighty_column}) {
-        SCOPED_TRACE(kind == WindowKind::console_stream ? "mirtcwin" : "winmirt");
+    for (const WindowKind kind : {WindowKind::mirtcwin, WindowKind::winmirt}) {
+        SCOPED_TRACE(kind == WindowKind::mirtcwin ? "mirtcwin" : "winmirt");
         SetUp();
         TextWindow window(kind);
         create(window);
@@ -203,7 +203,7 @@ TEST_F(DesktopDevice, PaintsBytesThatFirstShowInALaterFrame) {
         {"the same letter again", 'W', true},
         {"a currency sign", 0xA3, true},
     };
-    TextWindow window(WindowKind::console_stream);
+    TextWindow window(WindowKind::mirtcwin);
     create(window);
     device_->show(window);
     for (std::size_t column = 0; column < std::size(cases); ++column) {
@@ -220,7 +220,7 @@ TEST_F(DesktopDevice, PaintsBytesThatFirstShowInALaterFrame) {
 }
 
 TEST_F(DesktopDevice, ShowsTheBufferFromTheViewOrigin) {
-    TextWindow window(WindowKind::console_stream);
+    TextWindow window(WindowKind::mirtcwin);
     create(window);
     window.write("\r\r     X");  // column 5 of row 2
     window.set_visible(10, 5);
@@ -234,7 +234,7 @@ TEST_F(DesktopDevice, ShowsTheBufferFromTheViewOrigin) {
 }
 
 TEST_F(DesktopDevice, CaretOnlyWhileReadingAKeyWithTheFocus) {
-    TextWindow window(WindowKind::console_stream);
+    TextWindow window(WindowKind::mirtcwin);
     create(window);
     RecordingEvents events(window);
     window.write("more?");
@@ -263,7 +263,7 @@ TEST_F(DesktopDevice, CaretOnlyWhileReadingAKeyWithTheFocus) {
 }
 
 TEST_F(DesktopDevice, TitleFollowsTheModel) {
-    TextWindow window(WindowKind::eighty_column);
+    TextWindow window(WindowKind::winmirt);
     window.set_program_path("/home/z\xC3\xBC/winmirt");
     window.open();
     device_->create(window);
@@ -276,7 +276,7 @@ TEST_F(DesktopDevice, TitleFollowsTheModel) {
 }
 
 TEST_F(DesktopDevice, ReportsTheWholeCellsOfANewSizeAndRepaints) {
-    TextWindow window(WindowKind::console_stream);
+    TextWindow window(WindowKind::mirtcwin);
     window.set_program_path("/opt/verse/mirtcwin");
     window.open();
     device_->create(window);
@@ -315,7 +315,7 @@ TEST_F(DesktopDevice, ReportsTheWholeCellsOfANewSizeAndRepaints) {
 }
 
 TEST_F(DesktopDevice, ScrollBarsAndWheelMoveTheView) {
-    TextWindow window(WindowKind::console_stream);
+    TextWindow window(WindowKind::mirtcwin);
     create(window);
     RecordingEvents events(window);
     const int bars = WindowLayout::bar_thickness;
@@ -378,7 +378,7 @@ TEST_F(DesktopDevice, ScrollBarsAndWheelMoveTheView) {
 }
 
 TEST_F(DesktopDevice, ReportsKeysAndBreak) {
-    TextWindow window(WindowKind::console_stream);
+    TextWindow window(WindowKind::mirtcwin);
     create(window);
     RecordingEvents events(window);
     push_key(SDL_KEYDOWN, SDLK_a, KMOD_NONE);
@@ -403,7 +403,7 @@ TEST_F(DesktopDevice, ReportsClosing) {
     for (const Uint32 type : {Uint32{SDL_WINDOWEVENT}, Uint32{SDL_QUIT}}) {
         SCOPED_TRACE(type == SDL_QUIT ? "quit" : "window closed");
         SetUp();
-        TextWindow window(WindowKind::console_stream);
+        TextWindow window(WindowKind::mirtcwin);
         create(window);
         RecordingEvents events(window);
         SDL_Event event{};
@@ -416,7 +416,7 @@ TEST_F(DesktopDevice, ReportsClosing) {
 }
 
 TEST_F(DesktopDevice, AClosedModelTakesTheWindowDown) {
-    TextWindow window(WindowKind::console_stream);
+    TextWindow window(WindowKind::mirtcwin);
     create(window);
     window.close();
     device_->show(window);

@@ -178,10 +178,10 @@ TEST(DesktopKeys, NeverCharactersForAProgram) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         ASSERT_EQ(c.events.size(), 1u);
-        EXPECT_EQ(console::window_character(c.events.front()), std::nullopt);
+        EXPECT_EQ(console::window::window_character(c.events.front()), std::nullopt);
     }
     // AltGr text stays a character.
-    EXPECT_EQ(console::window_character(text_input_events("@", KMOD_RALT).front()), '@');
+    EXPECT_EQ(console::window::window_character(text_input_events("@", KMOD_RALT).front()), '@');
 }
 
 }  // namespace

@@ -15,18 +15,18 @@
 #include "console/desktop/module.hpp"
 #include "console/device.hpp"
 #include "console/key_event.hpp"
-#include "console/window/text_window.hpp"
+#include "console/model/text_window.hpp"
 #include "tests/support/scratch_directory.hpp"
 #include "tests/support/x_server.hpp"
 
 namespace {
 
 using console::KeyEvent;
-using console::Position;
-using console::TextWindow;
-using console::WindowKind;
 using console::desktop::open_desktop_device;
 using console::desktop::show_error_box;
+using console::model::Position;
+using console::model::TextWindow;
+using console::model::WindowKind;
 
 // Sets an environment variable (null: removes it) until the end of the scope.
 class ScopedVariable {
@@ -152,7 +152,7 @@ TEST_F(DesktopLoader, TheModulesDeviceServesTheProgramsWindow) {
     const ScopedVariable x_display("DISPLAY", x.display().c_str());
     std::unique_ptr<console::WindowDevice> device = open_desktop_device(&display_lost);
     ASSERT_NE(device, nullptr);
-    TextWindow window(WindowKind::console_stream);
+    TextWindow window(WindowKind::mirtcwin);
     window.set_program_path("/opt/verse/mirtcwin");
     window.open();
     device->create(window);

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "console/cp437.hpp"
+#include "console/charset/cp437.hpp"
 #include "core/verse_reader.hpp"
 #include "tests/portable/memory_source.hpp"
 
@@ -15,7 +15,7 @@ namespace {
 core::LineStore store_of(const std::string& text) {
     testing_support::MemorySource source(text);
     core::LineStore store;
-    core::load_lines(source, store, console::cp437_code);
+    core::load_lines(source, store, console::charset::cp437_code);
     return store;
 }
 

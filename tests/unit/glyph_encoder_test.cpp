@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "console/cp437.hpp"
+#include "console/charset/cp437.hpp"
+#include "console/charset/windows_1252.hpp"
 #include "console/terminal/ascii_stand_in.hpp"
-#include "console/windows_1252.hpp"
 
 namespace {
 
@@ -73,8 +73,8 @@ TEST(GlyphEncoder, NoCellGlyphComesOutAsAControlByte) {
         EXPECT_FALSE(encoder.is_utf8());
         for (int byte = 0; byte < 256; ++byte) {
             std::optional<char32_t> glyphs[] = {
-                console::cp437_glyph(static_cast<unsigned char>(byte)),
-                console::windows_1252_character(static_cast<unsigned char>(byte))};
+                console::charset::cp437_glyph(static_cast<unsigned char>(byte)),
+                console::charset::windows_1252_character(static_cast<unsigned char>(byte))};
             for (const std::optional<char32_t>& glyph : glyphs) {
                 if (!glyph) continue;
                 const std::string bytes = encoded(encoder, *glyph);

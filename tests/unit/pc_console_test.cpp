@@ -10,9 +10,9 @@
 
 namespace {
 
-using console::Attribute;
-using console::PcConsole;
-using console::Screen;
+using console::model::Attribute;
+using console::model::Screen;
+using console::pc::PcConsole;
 
 class ScriptedKeys final : public console::KeySource {
 public:
@@ -76,7 +76,7 @@ TEST(PcConsole, TextInfoDescribesTheWholeScreenWindow) {
     ScriptedKeys keys({});
     PcConsole pc(screen, keys, nullptr);
     pc.write_library("ab\r\nc");
-    const console::text_info info = pc.gettextinfo();
+    const console::pc::text_info info = pc.gettextinfo();
     EXPECT_EQ(info.window_left, 1);
     EXPECT_EQ(info.window_top, 1);
     EXPECT_EQ(info.window_right, 132);
@@ -114,13 +114,14 @@ TEST(PcConsole, AClearTakesTheSizeTheDisplayHasNow) {
         pc.clrscr();
         EXPECT_EQ(screen.width(), c.columns);
         EXPECT_EQ(screen.height(), c.rows);
-        const console::text_info info = pc.gettextinfo();
+        const console::pc::text_info info = pc.gettextinfo();
         if (c.columns < 256) {
             EXPECT_EQ(info.screen_width, c.columns) << "one byte holds it";
         }
         EXPECT_EQ(info.cursor_column, 1);
         EXPECT_EQ(info.cursor_row, 1);
-        EXPECT_EQ(screen.at(c.columns - 1, c.rows - 1), (console::Cell{' ', Attribute(0x1E)}));
+        EXPECT_EQ(screen.at(c.columns - 1, c.rows - 1),
+                  (console::model::Cell{' ', Attribute(0x1E)}));
         pc.write_library(std::string(static_cast<std::size_t>(std::min(c.columns, 200)), 'w'));
         EXPECT_EQ(pc.gettextinfo().cursor_row, c.columns <= 200 ? 2 : 1)
             << "wraps at the new width";

@@ -1,11 +1,10 @@
 // The PC key codes of key presses: a character's code, or 0 and a scan code.
-#include "console/pc_key_codes.hpp"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "console/key_event.hpp"
+#include "console/pc/key_codes.hpp"
 
 namespace {
 
@@ -22,7 +21,7 @@ struct CodeCase {
 };
 
 std::vector<int> codes_of(const KeyEvent& key) {
-    const console::PcKeyCodes result = console::pc_key_codes(key);
+    const console::pc::PcKeyCodes result = console::pc::pc_key_codes(key);
     return {result.codes.begin(), result.codes.begin() + static_cast<long>(result.count)};
 }
 

@@ -11,15 +11,16 @@
 #include <string_view>
 #include <utility>
 
-#include "console/cp437.hpp"
-#include "console/pc/screen.hpp"
+#include "console/charset/cp437.hpp"
+#include "console/model/screen.hpp"
 #include "tests/support/terminal_screen.hpp"
 
 namespace {
 
-using console::Attribute;
-using console::Position;
-using console::Screen;
+using console::model::Attribute;
+using console::model::Colour;
+using console::model::Position;
+using console::model::Screen;
 using console::terminal::ColourMode;
 using console::terminal::GlyphEncoder;
 using console::terminal::PcRenderer;
@@ -46,14 +47,14 @@ std::string differences(const TerminalScreen& terminal, const Screen& model) {
     const int rows = std::min(terminal.rows(), model.height());
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
-            const console::Cell& cell = model.at(column, row);
+            const console::model::Cell& cell = model.at(column, row);
             const testing_support::TerminalCell shown = terminal.cell(column, row);
-            const char32_t glyph = console::cp437_glyph(cell.byte);
+            const char32_t glyph = console::charset::cp437_glyph(cell.byte);
             const auto foreground = TerminalScreen::pc_colour(cell.attribute.foreground());
             const auto background = TerminalScreen::pc_colour(cell.attribute.background());
             // The PC's normal screen is the terminal's own colours; every other attribute is
             // sent as its colours.
-            const bool normal = cell.attribute == console::light_grey_on_black;
+            const bool normal = cell.attribute == console::model::light_grey_on_black;
             bool same = shown.character == glyph && shown.background == background &&
                         shown.default_background == normal && !shown.reverse;
             if (glyph != U' ') {
@@ -86,7 +87,7 @@ void expect_shows(const TerminalScreen& terminal, const Screen& model) {
 }
 
 void write_at(Screen& model, Position at, std::string_view text,
-              Attribute attribute = console::light_grey_on_black) {
+              Attribute attribute = console::model::light_grey_on_black) {
     model.move_cursor(at);
     model.set_attribute(attribute);
     for (const char byte : text) model.place(static_cast<unsigned char>(byte));
@@ -152,7 +153,7 @@ TEST(PcRenderer, ShowsEachByteAsItsGlyph) {
         {0xB0, U'\u2591'}, {0xFF, U' '},      {0x00, U' '},      {0x07, U'\u2022'},
     };
     Screen model(20, 3);
-    model.set_attribute(Attribute(console::white, console::blue));
+    model.set_attribute(Attribute(Colour::white, Colour::blue));
     int column = 0;
     for (const auto& c : cases)
         write_at(model, {column++, 1}, std::string(1, static_cast<char>(c.byte)),
@@ -165,7 +166,7 @@ TEST(PcRenderer, ShowsEachByteAsItsGlyph) {
         SCOPED_TRACE("byte " + std::to_string(c.byte));
         const testing_support::TerminalCell shown = terminal.cell(column++, 1);
         EXPECT_EQ(static_cast<unsigned>(shown.character), static_cast<unsigned>(c.glyph));
-        EXPECT_EQ(shown.background, TerminalScreen::pc_colour(console::blue));
+        EXPECT_EQ(shown.background, TerminalScreen::pc_colour(number(Colour::blue)));
     }
     expect_shows(terminal, model);
     EXPECT_EQ(terminal.bells(), 0);
@@ -175,7 +176,7 @@ TEST(PcRenderer, ShowsEachByteAsItsGlyph) {
 TEST(PcRenderer, NoModelByteReachesTheTerminalRaw) {
     Screen injection(40, 4);
     write_at(injection, {0, 0}, "above");
-    write_at(injection, {0, 1}, "\x1b[2J\x1b]2;x\x07", Attribute(console::white, console::red));
+    write_at(injection, {0, 1}, "\x1b[2J\x1b]2;x\x07", Attribute(Colour::white, Colour::red));
     write_at(injection, {0, 2}, "below");
     Screen every_byte(32, 8);
     for (int byte = 0; byte < 256; ++byte) {
@@ -208,7 +209,7 @@ TEST(PcRenderer, WritesTheBottomRightCellWithoutScrolling) {
         TerminalScreen terminal(10, 4);
         render(renderer, terminal, clipped);
         expect_shows(terminal, clipped);
-        write_at(clipped, {9, 3}, "Z", Attribute(console::white, console::green));
+        write_at(clipped, {9, 3}, "Z", Attribute(Colour::white, Colour::green));
         render(renderer, terminal, clipped);
         expect_shows(terminal, clipped);
 
@@ -218,7 +219,7 @@ TEST(PcRenderer, WritesTheBottomRightCellWithoutScrolling) {
         TerminalScreen corner_terminal(10, 4);
         render(corner_renderer, corner_terminal, corner);
         corner.move_cursor({9, 3});
-        corner.set_attribute(Attribute(console::white, console::red));
+        corner.set_attribute(Attribute(Colour::white, Colour::red));
         corner.blank_cursor_cell();
         render(corner_renderer, corner_terminal, corner);
         expect_shows(corner_terminal, corner);
@@ -284,8 +285,8 @@ TEST(PcRenderer, ASmallChangeMakesASmallFrame) {
         PcRenderer renderer(mode);
         TerminalScreen terminal(80, 25);
         const std::string first = render(renderer, terminal, model);
-        write_at(model, {10, 3}, "Q", Attribute(console::white, console::blue));
-        write_at(model, {70, 20}, "RS", Attribute(console::white, console::blue));
+        write_at(model, {10, 3}, "Q", Attribute(Colour::white, Colour::blue));
+        write_at(model, {70, 20}, "RS", Attribute(Colour::white, Colour::blue));
         write_at(model, {0, 0}, "\xB1");
         model.move_cursor({5, 24});
         const std::string second = render(renderer, terminal, model);
@@ -313,14 +314,14 @@ TEST(PcRenderer, ErasesBlanksOfOneColour) {
 
         model = colourful_text(80, 25);
         render(renderer, terminal, model);
-        model.set_attribute(Attribute(console::white, console::blue));
+        model.set_attribute(Attribute(Colour::white, Colour::blue));
         model.clear();
         EXPECT_LT(render(renderer, terminal, model).size(), 80u) << "after a clear";
         expect_shows(terminal, model);
 
         model = colourful_text(80, 25);
         render(renderer, terminal, model);
-        model.set_attribute(Attribute(console::white, console::magenta));
+        model.set_attribute(Attribute(Colour::white, Colour::magenta));
         model.clear();
         for (int row = 0; row < 24; ++row)
             write_at(model, {2, row}, "short line", model.attribute());
@@ -362,7 +363,7 @@ TEST(PcRenderer, ClipsToTheTerminalAndRepaintsAfterAResize) {
         render(renderer, terminal, model);
         expect_shows(terminal, model);
 
-        write_at(model, {2, 2}, "changed", Attribute(console::black, console::cyan));
+        write_at(model, {2, 2}, "changed", Attribute(Colour::black, Colour::cyan));
         terminal.resize(12, 6);
         scribble(terminal);
         render(renderer, terminal, model);
@@ -374,7 +375,7 @@ TEST(PcRenderer, RepaintsATerminalOfUnknownContent) {
     for (const ColourMode mode : both_modes) {
         SCOPED_TRACE(mode_name(mode));
         Screen model = colourful_text(30, 8);
-        write_at(model, {0, 7}, "last row", blinking(console::white, console::brown));
+        write_at(model, {0, 7}, "last row", blinking(number(Colour::white), number(Colour::brown)));
         model.move_cursor({4, 4});
         PcRenderer renderer(mode);
         TerminalScreen terminal(30, 8);
@@ -399,13 +400,14 @@ TEST(PcRenderer, LightGreyOnBlackIsTheTerminalsOwnColours) {
         Attribute attribute;
         bool terminal_colours;
     } cases[] = {
-        {"7: light grey on black", console::light_grey_on_black, true},
-        {"87h: the same, blinking", blinking(console::light_grey, console::black), false},
-        {"0: black on black", Attribute(console::black, console::black), false},
-        {"70h: black on light grey", Attribute(console::black, console::light_grey), false},
-        {"0Fh: white on black", Attribute(console::white, console::black), false},
-        {"17h: light grey on blue", Attribute(console::light_grey, console::blue), false},
-        {"08h: dark grey on black", Attribute(console::dark_grey, console::black), false},
+        {"7: light grey on black", console::model::light_grey_on_black, true},
+        {"87h: the same, blinking", blinking(number(Colour::light_grey), number(Colour::black)),
+         false},
+        {"0: black on black", Attribute(Colour::black, Colour::black), false},
+        {"70h: black on light grey", Attribute(Colour::black, Colour::light_grey), false},
+        {"0Fh: white on black", Attribute(Colour::white, Colour::black), false},
+        {"17h: light grey on blue", Attribute(Colour::light_grey, Colour::blue), false},
+        {"08h: dark grey on black", Attribute(Colour::dark_grey, Colour::black), false},
     };
     for (const ColourMode mode : both_modes) {
         for (const auto& c : cases) {
@@ -443,13 +445,13 @@ TEST(PcRenderer, WithoutBackgroundColourEraseOnlyDefaultBlanksAreErased) {
         EXPECT_LT(render(renderer, terminal, model).size(), 80u) << "a cleared normal screen";
         expect_shows(terminal, model);
 
-        model.set_attribute(Attribute(console::white, console::blue));
+        model.set_attribute(Attribute(Colour::white, Colour::blue));
         model.clear();
         for (int row = 0; row < 24; ++row) write_at(model, {2, row}, "a line", model.attribute());
         render(renderer, terminal, model);
         expect_shows(terminal, model);
 
-        model.set_attribute(console::light_grey_on_black);
+        model.set_attribute(console::model::light_grey_on_black);
         model.clear();
         EXPECT_LT(render(renderer, terminal, model).size(), 80u) << "the final clear";
         expect_shows(terminal, model);
@@ -466,7 +468,7 @@ TEST(PcRenderer, AnEightBitTerminalGetsItsOwnCharactersAndNoCommand) {
     write_at(model, {0, 1},
              "B\xbe"
              "2JB",
-             Attribute(14, console::blue));
+             Attribute(Colour::yellow, Colour::blue));
     write_at(model, {0, 2}, "below");
     for (int byte = 0; byte < 256; ++byte) {
         model.move_cursor({byte % 32, 3 + byte / 32});

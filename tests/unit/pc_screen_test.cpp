@@ -4,21 +4,24 @@
 #include <string>
 #include <string_view>
 
-#include "console/pc/byte_rules.hpp"
-#include "console/pc/screen.hpp"
+#include "console/model/pc_byte_rules.hpp"
+#include "console/model/screen.hpp"
 
 namespace {
 
-using console::Attribute;
-using console::Position;
-using console::Screen;
+using console::model::Attribute;
+using console::model::Colour;
+using console::model::Position;
+using console::model::Screen;
 
 void library(Screen& screen, std::string_view bytes) {
-    for (const char byte : bytes) console::write_library(screen, static_cast<unsigned char>(byte));
+    for (const char byte : bytes)
+        console::model::write_library(screen, static_cast<unsigned char>(byte));
 }
 
 void device(Screen& screen, std::string_view bytes) {
-    for (const char byte : bytes) console::write_device(screen, static_cast<unsigned char>(byte));
+    for (const char byte : bytes)
+        console::model::write_device(screen, static_cast<unsigned char>(byte));
 }
 
 std::string row_text(const Screen& screen, int row) {
@@ -59,21 +62,21 @@ TEST(PcScreen, LibraryByteRules) {
 
 TEST(PcScreen, LibraryPlacesCellsInTheCurrentAttributeAndRingsTheBell) {
     Screen screen(80, 25);
-    screen.set_attribute(Attribute(console::white, console::blue));
+    screen.set_attribute(Attribute(Colour::white, Colour::blue));
     library(screen, "a\ab");
-    EXPECT_EQ(screen.at(0, 0).attribute, Attribute(console::white, console::blue));
-    EXPECT_EQ(screen.at(2, 0).attribute, console::light_grey_on_black);
+    EXPECT_EQ(screen.at(0, 0).attribute, Attribute(Colour::white, Colour::blue));
+    EXPECT_EQ(screen.at(2, 0).attribute, console::model::light_grey_on_black);
     EXPECT_EQ(screen.bells(), 1u);
 }
 
 TEST(PcScreen, DeviceKeepsTheAttributeOfTheCellsAndExpandsTabs) {
     Screen screen(80, 25);
-    screen.set_attribute(Attribute(console::red, console::green));
+    screen.set_attribute(Attribute(Colour::red, Colour::green));
     screen.clear();
-    screen.set_attribute(console::light_grey_on_black);
+    screen.set_attribute(console::model::light_grey_on_black);
     device(screen, "ab\tc");
     EXPECT_EQ(row_text(screen, 0), "ab      c");
-    EXPECT_EQ(screen.at(0, 0).attribute, Attribute(console::red, console::green));
+    EXPECT_EQ(screen.at(0, 0).attribute, Attribute(Colour::red, Colour::green));
     EXPECT_EQ(screen.cursor(), (Position{9, 0}));
 
     Screen at_stop(80, 25);
@@ -93,7 +96,7 @@ TEST(PcScreen, AByteInTheLastColumnWrapsAtOnce) {
 
 TEST(PcScreen, ALineEndOnTheBottomRowScrollsInTheCurrentAttribute) {
     Screen screen(80, 25);
-    screen.set_attribute(Attribute(console::white, console::red));
+    screen.set_attribute(Attribute(Colour::white, Colour::red));
     screen.clear();
     for (int line = 1; line <= 25; ++line) {
         library(screen, "line " + std::to_string(line));
@@ -104,7 +107,7 @@ TEST(PcScreen, ALineEndOnTheBottomRowScrollsInTheCurrentAttribute) {
     EXPECT_EQ(row_text(screen, 23), "line 25");
     EXPECT_EQ(row_text(screen, 24), "more?");
     EXPECT_EQ(screen.cursor(), (Position{5, 24}));
-    EXPECT_EQ(screen.at(79, 24).attribute, Attribute(console::white, console::red))
+    EXPECT_EQ(screen.at(79, 24).attribute, Attribute(Colour::white, Colour::red))
         << "the new bottom row is blank in the current attribute";
 }
 
@@ -122,11 +125,12 @@ TEST(PcScreen, ATallerScreenDoesNotScrollAPage) {
 TEST(PcScreen, ClearBlanksInTheCurrentAttributeAndHomesTheCursor) {
     Screen screen(80, 25);
     library(screen, "abc\r\nde");
-    screen.set_attribute(Attribute(14, console::cyan));
+    screen.set_attribute(Attribute(Colour::yellow, Colour::cyan));
     screen.clear();
     for (int row = 0; row < 25; ++row) {
         for (int column = 0; column < 80; ++column) {
-            ASSERT_EQ(screen.at(column, row), (console::Cell{' ', Attribute(14, console::cyan)}));
+            ASSERT_EQ(screen.at(column, row),
+                      (console::model::Cell{' ', Attribute(Colour::yellow, Colour::cyan)}));
         }
     }
     EXPECT_EQ(screen.cursor(), (Position{0, 0}));

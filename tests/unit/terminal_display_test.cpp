@@ -8,13 +8,13 @@
 
 #include <string>
 
-#include "console/pc/screen.hpp"
+#include "console/model/screen.hpp"
 #include "console/terminal/display.hpp"
 #include "tests/support/terminal_screen.hpp"
 
 namespace {
 
-using console::Screen;
+using console::model::Screen;
 using console::terminal::ColourMode;
 using console::terminal::TerminalDisplay;
 

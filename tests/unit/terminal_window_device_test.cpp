@@ -20,9 +20,9 @@
 namespace {
 
 using console::KeyEvent;
-using console::Position;
-using console::TextWindow;
-using console::WindowKind;
+using console::model::Position;
+using console::model::TextWindow;
+using console::model::WindowKind;
 using console::terminal::ColourMode;
 using console::terminal::TerminalWindowDevice;
 using testing_support::Rgb;
@@ -121,7 +121,7 @@ void fill_with_pattern(TextWindow& window) {
 TEST(TerminalWindowDevice, ShowsCellsAsWindows1252CharactersAndNoByteRaw) {
     Terminal terminal(80, 25);
     TerminalWindowDevice device(terminal.fd(), terminal.fd(), ColourMode::sixteen);
-    TextWindow window(WindowKind::console_stream);
+    TextWindow window(WindowKind::mirtcwin);
     window.open();
     window.write("A\x80\xE9\x93\xFF\x01\x7F\x81\x1b[31mX");
     device.create(window);
@@ -160,9 +160,9 @@ TEST(TerminalWindowDevice, ColoursAreBlackOnWhiteForMirtcwinAndTheTerminalsOwnFo
         Rgb foreground, background;
     };
     const Case cases[] = {
-        {"mirtcwin, 16 colours", WindowKind::console_stream, ColourMode::sixteen, black, white},
-        {"mirtcwin, 24-bit", WindowKind::console_stream, ColourMode::true_colour, black, white},
-        {"winmirt", WindowKind::eighty_column, ColourMode::sixteen, default_foreground,
+        {"mirtcwin, 16 colours", WindowKind::mirtcwin, ColourMode::sixteen, black, white},
+        {"mirtcwin, 24-bit", WindowKind::mirtcwin, ColourMode::true_colour, black, white},
+        {"winmirt", WindowKind::winmirt, ColourMode::sixteen, default_foreground,
          default_background},
     };
     for (const Case& c : cases) {
@@ -190,7 +190,7 @@ TEST(TerminalWindowDevice, TheTitleIsTheWindowsAndTheUsersComesBackWhenTheWindow
     terminal.feed_earlier("\x1b]2;older\a\x1b[22;2t\x1b]2;the user's\ashell output");
     {
         TerminalWindowDevice device(terminal.fd(), terminal.fd(), ColourMode::sixteen);
-        TextWindow window(WindowKind::console_stream);
+        TextWindow window(WindowKind::mirtcwin);
         window.set_program_path("/bin/a\x1b]2;x\ab");
         EXPECT_EQ(terminal.screen().title(), "the user's") << "nothing shown before first use";
         EXPECT_EQ(terminal.screen().row_text(0), "shell output");
@@ -229,7 +229,7 @@ TEST(TerminalWindowDevice, ASmallTerminalShowsTheViewOfTheWindow) {
         Terminal terminal(40, 10);
         TerminalWindowDevice device(terminal.fd(), terminal.fd(), ColourMode::sixteen);
         EXPECT_EQ(device.visible_cells(), (std::pair{40, 10}));
-        TextWindow window(WindowKind::console_stream);
+        TextWindow window(WindowKind::mirtcwin);
         window.open();
         fill_with_pattern(window);
         if (c.visible_reported) window.set_visible(40, 10);
@@ -267,7 +267,7 @@ TEST(TerminalWindowDevice, TheCaretIsTheCursorAndShowsOnlyWhileAKeyIsAwaited) {
         SCOPED_TRACE(c.label);
         Terminal terminal(40, 10);
         TerminalWindowDevice device(terminal.fd(), terminal.fd(), ColourMode::sixteen);
-        TextWindow window(WindowKind::console_stream);
+        TextWindow window(WindowKind::mirtcwin);
         window.set_visible(40, 10);
         window.open();
         window.write(std::string(24, '\r') + "more?");
@@ -287,7 +287,7 @@ TEST(TerminalWindowDevice, TheCaretIsTheCursorAndShowsOnlyWhileAKeyIsAwaited) {
 TEST(TerminalWindowDevice, AResizedTerminalRepaintsAndReportsWhatTheWindowShowsNow) {
     Terminal terminal(80, 25);
     TerminalWindowDevice device(terminal.fd(), terminal.fd(), ColourMode::sixteen);
-    TextWindow window(WindowKind::console_stream);
+    TextWindow window(WindowKind::mirtcwin);
     window.open();
     window.write("top left");
     device.create(window);
@@ -316,7 +316,7 @@ TEST(TerminalWindowDevice, AResizedTerminalRepaintsAndReportsWhatTheWindowShowsN
 TEST(TerminalWindowDevice, KeysTypedOnTheTerminalAreTheWindowsKeys) {
     Terminal terminal(80, 25);
     TerminalWindowDevice device(terminal.fd(), terminal.fd(), ColourMode::sixteen);
-    TextWindow window(WindowKind::console_stream);
+    TextWindow window(WindowKind::mirtcwin);
     window.open();
     device.create(window);
     RecordedEvents events;

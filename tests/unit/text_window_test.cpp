@@ -1,4 +1,4 @@
-#include "console/window/text_window.hpp"
+#include "console/model/text_window.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 
 namespace {
 
-using console::Position;
-using console::TextWindow;
-using console::WindowKind;
-using console::WindowState;
+using console::model::Position;
+using console::model::TextWindow;
+using console::model::WindowKind;
+using console::model::WindowState;
 
 // A row's bytes without its trailing blanks.
 std::string row_text(const TextWindow& window, int row) {
@@ -22,19 +22,19 @@ std::string row_text(const TextWindow& window, int row) {
 }
 
 const char* kind_name(WindowKind kind) {
-    return kind == WindowKind::console_stream ? "console_stream" : "eighty_column";
+    return kind == WindowKind::mirtcwin ? "mirtcwin" : "winmirt";
 }
 
 TEST(TextWindow, StartsBlankWithTheCursorHome) {
-    const TextWindow window(WindowKind::console_stream);
+    const TextWindow window(WindowKind::mirtcwin);
     for (int row = 0; row < TextWindow::height; ++row) EXPECT_EQ(row_text(window, row), "") << row;
     EXPECT_EQ(window.cursor(), (Position{0, 0}));
     EXPECT_EQ(window.state(), WindowState::prepared);
 }
 
 TEST(TextWindow, ByteRulesOfEachKind) {
-    constexpr WindowKind stream = WindowKind::console_stream;
-    constexpr WindowKind eighty = WindowKind::eighty_column;
+    constexpr WindowKind stream = WindowKind::mirtcwin;
+    constexpr WindowKind eighty = WindowKind::winmirt;
     const std::string x78(78, 'x');
     using namespace std::string_literals;
     const struct {
@@ -83,7 +83,7 @@ TEST(TextWindow, ByteRulesOfEachKind) {
 }
 
 TEST(TextWindow, ALineOfEightyWrapsAndItsLineEndLeavesAnEmptyRow) {
-    for (const WindowKind kind : {WindowKind::console_stream, WindowKind::eighty_column}) {
+    for (const WindowKind kind : {WindowKind::mirtcwin, WindowKind::winmirt}) {
         SCOPED_TRACE(kind_name(kind));
         TextWindow window(kind);
         window.write(std::string(80, 'x'));
@@ -96,7 +96,7 @@ TEST(TextWindow, ALineOfEightyWrapsAndItsLineEndLeavesAnEmptyRow) {
 }
 
 TEST(TextWindow, ALineEndOnTheBottomRowScrolls) {
-    for (const WindowKind kind : {WindowKind::console_stream, WindowKind::eighty_column}) {
+    for (const WindowKind kind : {WindowKind::mirtcwin, WindowKind::winmirt}) {
         SCOPED_TRACE(kind_name(kind));
         TextWindow window(kind);
         for (int line = 1; line <= 25; ++line)
@@ -110,7 +110,7 @@ TEST(TextWindow, ALineEndOnTheBottomRowScrolls) {
 }
 
 TEST(TextWindow, ClearBlanksAndReturnsCursorAndViewHome) {
-    TextWindow window(WindowKind::console_stream);
+    TextWindow window(WindowKind::mirtcwin);
     window.set_visible(10, 3);
     window.write("hello\r\r\r\r\rworld and more");
     window.follow_cursor();
@@ -123,7 +123,7 @@ TEST(TextWindow, ClearBlanksAndReturnsCursorAndViewHome) {
 }
 
 TEST(TextWindow, KeyQueueHoldsSixtyFourAndDropsTheRest) {
-    TextWindow window(WindowKind::console_stream);
+    TextWindow window(WindowKind::mirtcwin);
     EXPECT_FALSE(window.has_keys());
     EXPECT_EQ(window.take(), std::nullopt);
     for (int i = 0; i < 70; ++i) {
@@ -157,14 +157,14 @@ TEST(TextWindow, TitleIsThePathCutAtSeventyNineBytesOnACharacter) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        TextWindow window(WindowKind::console_stream);
+        TextWindow window(WindowKind::mirtcwin);
         window.set_program_path(c.path);
         EXPECT_EQ(window.title(), c.title);
     }
 }
 
 TEST(TextWindow, TitleOfAnInactiveWindow) {
-    TextWindow window(WindowKind::eighty_column);
+    TextWindow window(WindowKind::winmirt);
     window.set_program_path("/opt/mirt/winmirt");
     window.open();
     EXPECT_EQ(window.title(), "/opt/mirt/winmirt");
@@ -212,7 +212,7 @@ TEST(TextWindow, Lifecycle) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        TextWindow window(WindowKind::console_stream);
+        TextWindow window(WindowKind::mirtcwin);
         c.steps(window);
         EXPECT_EQ(window.state(), c.state);
     }
@@ -226,7 +226,7 @@ TEST(TextWindow, VisibleAreaIsClampedToTheBuffer) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.columns << "x" << c.rows);
-        TextWindow window(WindowKind::console_stream);
+        TextWindow window(WindowKind::mirtcwin);
         window.set_visible(c.columns, c.rows);
         EXPECT_EQ(window.visible_columns(), c.clamped_columns);
         EXPECT_EQ(window.visible_rows(), c.clamped_rows);
@@ -234,7 +234,7 @@ TEST(TextWindow, VisibleAreaIsClampedToTheBuffer) {
 }
 
 TEST(TextWindow, ViewStaysInsideTheBuffer) {
-    TextWindow window(WindowKind::console_stream);
+    TextWindow window(WindowKind::mirtcwin);
     window.set_visible(20, 5);
     const struct {
         int columns, rows;
@@ -268,7 +268,7 @@ TEST(TextWindow, ViewFollowsTheCursorJustEnough) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        TextWindow window(WindowKind::console_stream);
+        TextWindow window(WindowKind::mirtcwin);
         window.set_visible(20, 5);
         window.write(std::string(static_cast<std::size_t>(c.cursor.row), '\r') +
                      std::string(static_cast<std::size_t>(c.cursor.column), 'x'));
@@ -295,7 +295,7 @@ TEST(TextWindow, VersionGrowsWithEveryVisibleChange) {
     };
     for (const auto& c : changes) {
         SCOPED_TRACE(c.label);
-        TextWindow window(WindowKind::console_stream);
+        TextWindow window(WindowKind::mirtcwin);
         window.set_visible(20, 5);
         const std::uint64_t before = window.version();
         c.change(window);

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/cp437.hpp"
-#include "console/windows_1252.hpp"
+#include "console/charset/cp437.hpp"
+#include "console/charset/windows_1252.hpp"
 
 namespace {
 
@@ -57,8 +57,8 @@ TEST(Utf8Line, StoresCharactersInEachProgramsSet) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        EXPECT_EQ(stored(c.line, console::cp437_code), c.cp437);
-        EXPECT_EQ(stored(c.line, console::windows_1252_code), c.windows_1252);
+        EXPECT_EQ(stored(c.line, console::charset::cp437_code), c.cp437);
+        EXPECT_EQ(stored(c.line, console::charset::windows_1252_code), c.windows_1252);
     }
 }
 
@@ -85,16 +85,16 @@ TEST(Utf8Line, KeepsEveryOtherLineByteForByte) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        EXPECT_EQ(stored(c.line, console::cp437_code), c.line);
-        EXPECT_EQ(stored(c.line, console::windows_1252_code), c.line);
+        EXPECT_EQ(stored(c.line, console::charset::cp437_code), c.line);
+        EXPECT_EQ(stored(c.line, console::charset::windows_1252_code), c.line);
     }
 }
 
 TEST(Utf8Line, ALineThatGoesOnMayStopInsideACharacter) {
     // The reader stopped inside the line: the open character is left out, the rest stored.
-    EXPECT_EQ(stored("Caf\u00e9 \xe2\x80", console::windows_1252_code, true), "Caf\xe9 ");
-    EXPECT_EQ(stored("plain \xc3", console::cp437_code, true), "plain ");
-    EXPECT_EQ(stored("Caf\u00e9 \xe9 x", console::cp437_code, true), "Caf\u00e9 \xe9 x")
+    EXPECT_EQ(stored("Caf\u00e9 \xe2\x80", console::charset::windows_1252_code, true), "Caf\xe9 ");
+    EXPECT_EQ(stored("plain \xc3", console::charset::cp437_code, true), "plain ");
+    EXPECT_EQ(stored("Caf\u00e9 \xe9 x", console::charset::cp437_code, true), "Caf\u00e9 \xe9 x")
         << "a stray byte is still a fault";
 }
 
@@ -141,7 +141,7 @@ TEST(Utf8Line, TheCheckFindsACharacterOrAStrayByteAnywhereInALongLine) {
 TEST(Utf8Line, StoresNoMoreCharactersThanThereIsRoomFor) {
     const std::string line = "\u00e9\u00e8\u00ea\u00eb";
     std::string into(3, '-');
-    EXPECT_EQ(core::store_characters(line, console::windows_1252_code, into), 3u);
+    EXPECT_EQ(core::store_characters(line, console::charset::windows_1252_code, into), 3u);
     EXPECT_EQ(into, "\xe9\xe8\xea");
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "console/cp437.hpp"
+#include "console/charset/cp437.hpp"
 #include "tests/portable/memory_source.hpp"
 
 namespace {
@@ -24,7 +24,7 @@ Loaded load(const std::string& bytes, int error_at_end = 0) {
     MemorySource source(bytes, error_at_end);
     static LineStore store;
     store = LineStore{};
-    core::load_lines(source, store, console::cp437_code);
+    core::load_lines(source, store, console::charset::cp437_code);
     Loaded result{{}, store.howwide, std::string(store.text(store.lncntr))};
     for (int slot = 1; slot < store.lncntr; ++slot) result.lines.emplace_back(store.text(slot));
     return result;
@@ -103,7 +103,7 @@ TEST(VerseReader, StoresAtMost98LinesAndLeavesTheNinetyNinthUncounted) {
         text += (i == 99 ? repeat('w', 90) : "line " + std::to_string(i)) + "\n";
     MemorySource source(text);
     LineStore store;
-    core::load_lines(source, store, console::cp437_code);
+    core::load_lines(source, store, console::charset::cp437_code);
     ASSERT_EQ(store.lncntr, 99);
     EXPECT_EQ(store.text(1), "line 1");
     EXPECT_EQ(store.text(98), "line 98");
@@ -116,7 +116,7 @@ TEST(VerseReader, StopsReadingOnceTheStoreIsFull) {
     const std::string text = numbered_lines(20000);
     MemorySource source(text);
     LineStore store;
-    core::load_lines(source, store, console::cp437_code);
+    core::load_lines(source, store, console::charset::cp437_code);
     EXPECT_EQ(store.lncntr, 99);
     EXPECT_LT(source.consumed(), 4096u) << "the rest of a large file is never read";
 }
@@ -205,7 +205,7 @@ TEST(VerseReader, AnEndlessUtf8LineFillsTheStoreAndIsReadNoFurther) {
     MemorySource source(text);
     static LineStore store;
     store = LineStore{};
-    core::load_lines(source, store, console::cp437_code);
+    core::load_lines(source, store, console::charset::cp437_code);
     ASSERT_EQ(store.lncntr, 99);
     for (int slot = 1; slot <= 99; ++slot) {
         SCOPED_TRACE(testing::Message() << "slot " << slot);

@@ -4,14 +4,14 @@
 #include <array>
 #include <optional>
 
-#include "console/pc/screen.hpp"
+#include "console/model/screen.hpp"
 #include "console/win32/console_frame.hpp"
 
 namespace {
 
-using console::Attribute;
-using console::Position;
-using console::Screen;
+using console::model::Attribute;
+using console::model::Position;
+using console::model::Screen;
 using console::win32::ConsoleFrame;
 
 using Corners = std::array<int, 4>;  // left, top, right, bottom

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "console/pc_key_codes.hpp"
+#include "console/pc/key_codes.hpp"
 #include "console/win32/key_translation.hpp"
 
 namespace {
@@ -31,7 +31,7 @@ KEY_EVENT_RECORD key_down(const EventCase& c) {
 std::vector<int> codes_of(const KEY_EVENT_RECORD& record) {
     const auto event = console::win32::key_event_of(record);
     if (!event) return {};
-    const console::PcKeyCodes result = console::pc_key_codes(*event);
+    const console::pc::PcKeyCodes result = console::pc::pc_key_codes(*event);
     return {result.codes.begin(), result.codes.begin() + static_cast<long>(result.count)};
 }
 

@@ -91,7 +91,7 @@ std::optional<unsigned char> code_read(const Typed& typed) {
         last = messages.take(unit, typed.held, typed.system_character);
     }
     if (!last) return std::nullopt;
-    return console::window_character(*last);
+    return console::window::window_character(*last);
 }
 
 TEST(Win32WindowKeys, CharacterMessagesGiveTheirWindows1252Code) {
@@ -123,8 +123,8 @@ TEST(Win32WindowKeys, CtrlCFromItsCharacterMessageIsTheInterrupt) {
     CharacterMessages messages;
     const std::optional<KeyEvent> key = messages.take(3, modifier::ctrl, false);
     ASSERT_TRUE(key);
-    EXPECT_TRUE(console::is_interrupt(*key));
-    EXPECT_FALSE(console::is_interrupt(*messages.take(u'c', {}, false)));
+    EXPECT_TRUE(console::window::is_interrupt(*key));
+    EXPECT_FALSE(console::window::is_interrupt(*messages.take(u'c', {}, false)));
 }
 
 // A character beyond the Basic Multilingual Plane comes as two messages and is one character,
@@ -136,13 +136,13 @@ TEST(Win32WindowKeys, SurrogatePairsAreOneCharacter) {
     const std::optional<KeyEvent> pair = messages.take(0xDE00, {}, false);
     ASSERT_TRUE(pair);
     EXPECT_EQ(pair->character, U'\U0001F600');
-    EXPECT_EQ(console::window_character(*pair), std::nullopt);
+    EXPECT_EQ(console::window::window_character(*pair), std::nullopt);
 
     EXPECT_EQ(messages.take(0xDE00, {}, false), std::nullopt) << "a low surrogate alone";
     EXPECT_EQ(messages.take(0xD83D, {}, false), std::nullopt);
     const std::optional<KeyEvent> after_lone_high = messages.take(u'a', {}, false);
     ASSERT_TRUE(after_lone_high) << "a high surrogate alone does not swallow the next key";
-    EXPECT_EQ(console::window_character(*after_lone_high), 'a');
+    EXPECT_EQ(console::window::window_character(*after_lone_high), 'a');
 }
 
 }  // namespace

@@ -16,12 +16,12 @@ using console::character_key;
 using console::Key;
 using console::KeyEvent;
 using console::named_key;
-using console::Position;
-using console::TextWindow;
-using console::WindowConsole;
 using console::WindowEvents;
-using console::WindowKind;
-using console::WindowState;
+using console::model::Position;
+using console::model::TextWindow;
+using console::model::WindowKind;
+using console::model::WindowState;
+using console::window::WindowConsole;
 namespace modifier = console::modifier;
 
 using Event = std::function<void(WindowEvents&)>;
@@ -124,8 +124,9 @@ struct ProcessEndedAtOnce {
     throw ProcessEndedAtOnce{status};
 }
 
-struct WindowRun {
-    explicit WindowRun(WindowKind kind)
+// A window console over a scripted device, whose ends of the process throw.
+struct ScriptedRun {
+    explicit ScriptedRun(WindowKind kind)
         : window(kind), console(window, device, &throw_exit, &throw_ended_at_once) {
         window.set_program_path("/opt/mirt/mirtcwin");
     }
@@ -135,10 +136,10 @@ struct WindowRun {
 };
 
 const char* kind_name(WindowKind kind) {
-    return kind == WindowKind::console_stream ? "console_stream" : "eighty_column";
+    return kind == WindowKind::mirtcwin ? "mirtcwin" : "winmirt";
 }
 
-constexpr WindowKind both_kinds[] = {WindowKind::console_stream, WindowKind::eighty_column};
+constexpr WindowKind both_kinds[] = {WindowKind::mirtcwin, WindowKind::winmirt};
 
 TEST(WindowConsole, FirstUseOpensTheWindow) {
     const struct {
@@ -151,7 +152,7 @@ TEST(WindowConsole, FirstUseOpensTheWindow) {
     };
     for (const auto& use : uses) {
         SCOPED_TRACE(use.label);
-        WindowRun run(WindowKind::console_stream);
+        ScriptedRun run(WindowKind::mirtcwin);
         run.device.then({key(U'k'), key(U'l')});
         EXPECT_EQ(run.window.state(), WindowState::prepared);
         EXPECT_TRUE(run.device.calls.empty());
@@ -166,7 +167,7 @@ TEST(WindowConsole, FirstUseOpensTheWindow) {
 }
 
 TEST(WindowConsole, OutputIsShownAndBellsBeep) {
-    WindowRun run(WindowKind::console_stream);
+    ScriptedRun run(WindowKind::mirtcwin);
     run.console.write("more?");
     EXPECT_EQ(run.device.calls, (std::vector<std::string>{"create", "show"}));
     run.device.calls.clear();
@@ -175,7 +176,7 @@ TEST(WindowConsole, OutputIsShownAndBellsBeep) {
 }
 
 TEST(WindowConsole, ClearEmptiesTheWindowAndShowsIt) {
-    WindowRun run(WindowKind::console_stream);
+    ScriptedRun run(WindowKind::mirtcwin);
     run.console.write("text");
     run.device.calls.clear();
     run.console.clrscr();
@@ -187,7 +188,7 @@ TEST(WindowConsole, ClearEmptiesTheWindowAndShowsIt) {
 TEST(WindowConsole, KeysTypedAheadAnswerTheReadsInOrder) {
     for (const WindowKind kind : both_kinds) {
         SCOPED_TRACE(kind_name(kind));
-        WindowRun run(kind);
+        ScriptedRun run(kind);
         run.device.then({key(U'a'), key(U'b'), key(13), key(27)});
         EXPECT_EQ(run.console.getch(), 'a');
         EXPECT_EQ(run.console.getch(), 'b');
@@ -198,7 +199,7 @@ TEST(WindowConsole, KeysTypedAheadAnswerTheReadsInOrder) {
 }
 
 TEST(WindowConsole, KeysWithoutACharacterNeverAnswerARead) {
-    WindowRun run(WindowKind::console_stream);
+    ScriptedRun run(WindowKind::mirtcwin);
     run.device.then({resize(20, 5), key(named_key(Key::down)), key(named_key(Key::page_down))});
     run.device.then({key(named_key(Key::f5)), key(character_key(U'x', modifier::alt))});
     run.device.then({key(character_key(U'\u4E00')), key(named_key(Key::right))});
@@ -209,7 +210,7 @@ TEST(WindowConsole, KeysWithoutACharacterNeverAnswerARead) {
 }
 
 TEST(WindowConsole, AKeyReadShowsTheCaretWhileItWaits) {
-    WindowRun run(WindowKind::console_stream);
+    ScriptedRun run(WindowKind::mirtcwin);
     run.device.then({key(U'a')});
     EXPECT_FALSE(run.window.reading_key());
     run.console.getch();
@@ -220,7 +221,7 @@ TEST(WindowConsole, AKeyReadShowsTheCaretWhileItWaits) {
 }
 
 TEST(WindowConsole, ViewFollowsTheCursorOnASmallWindow) {
-    WindowRun run(WindowKind::console_stream);
+    ScriptedRun run(WindowKind::mirtcwin);
     run.device.then({resize(20, 5), key(U'k')});
     run.console.getch();
     for (int line = 0; line < 25; ++line) run.console.write("  a verse line\r\n");
@@ -249,7 +250,7 @@ TEST(WindowConsole, AResizeWhileTheProgramRunsKeepsTheCursorInView) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        WindowRun run(WindowKind::console_stream);
+        ScriptedRun run(WindowKind::mirtcwin);
         for (int line = 0; line < 25; ++line) run.console.write("  a verse line\r\n");
         run.console.write("more?");
         std::vector<Event> batch = c.at_the_prompt;
@@ -261,7 +262,7 @@ TEST(WindowConsole, AResizeWhileTheProgramRunsKeepsTheCursorInView) {
 }
 
 TEST(WindowConsole, AResizeAfterTheProgramHasEndedLeavesTheView) {
-    WindowRun run(WindowKind::console_stream);
+    ScriptedRun run(WindowKind::mirtcwin);
     for (int line = 0; line < 25; ++line) run.console.write("  a verse line\r\n");
     run.console.write("more?");
     run.device.then({ctrl_c()});
@@ -279,7 +280,7 @@ TEST(WindowConsole, InterruptEndsWith255AndLeavesTheWindowInactive) {
     } cases[] = {{"Ctrl+C", ctrl_c()}, {"Ctrl+Break", ctrl_break()}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        WindowRun run(WindowKind::console_stream);
+        ScriptedRun run(WindowKind::mirtcwin);
         run.console.write("more?");
         run.device.then({key(U'a'), c.interrupt, key(U'z')});
         EXPECT_EQ(exit_status_of([&] { run.console.getch(); }), 255);
@@ -302,7 +303,7 @@ TEST(WindowConsole, InterruptEndsWith255AndLeavesTheWindowInactive) {
 }
 
 TEST(WindowConsole, AnInterruptPressedDuringOutputComesBeforeAnyKey) {
-    WindowRun run(WindowKind::console_stream);
+    ScriptedRun run(WindowKind::mirtcwin);
     run.device.then({key(U'a'), key(U'b')});
     EXPECT_EQ(run.console.getch(), 'a');
     run.console.write("page");
@@ -317,7 +318,7 @@ TEST(WindowConsole, ClosingARunningWindowEndsWith255AndNoInactivePhase) {
     } cases[] = {{"close", close_window()}, {"Alt+F4", key(named_key(Key::f4, modifier::alt))}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        WindowRun run(WindowKind::eighty_column);
+        ScriptedRun run(WindowKind::winmirt);
         run.console.write("more?");
         run.device.then({c.close});
         EXPECT_EQ(exit_status_of([&] { run.console.getch(); }), 255);
@@ -332,7 +333,7 @@ TEST(WindowConsole, ClosingARunningWindowEndsWith255AndNoInactivePhase) {
 TEST(WindowConsole, ANormalEndLeavesTheWindowInactiveUntilClosed) {
     for (const WindowKind kind : both_kinds) {
         SCOPED_TRACE(kind_name(kind));
-        WindowRun run(kind);
+        ScriptedRun run(kind);
         run.device.then({key(27)});
         run.console.write("more?");
         run.console.getch();
@@ -372,7 +373,7 @@ TEST(WindowConsole, APlainKeyClosesAnInactiveWindowWhereTheDeviceAsks) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.label) +
                          (plain_key_closes ? " in a terminal" : " on a desktop"));
-            WindowRun run(WindowKind::console_stream);
+            ScriptedRun run(WindowKind::mirtcwin);
             run.device.plain_key_closes = plain_key_closes;
             run.device.then({key(27)});
             run.console.write("more?");
@@ -388,7 +389,7 @@ TEST(WindowConsole, APlainKeyClosesAnInactiveWindowWhereTheDeviceAsks) {
 
 // While the program runs, the keys that close an inactive window are characters it reads.
 TEST(WindowConsole, APlainCloseKeyAnswersARunningProgram) {
-    WindowRun run(WindowKind::console_stream);
+    ScriptedRun run(WindowKind::mirtcwin);
     run.device.plain_key_closes = true;
     run.device.then({key(U'q'), key(13), key(27)});
     EXPECT_EQ(run.console.getch(), U'q');
@@ -398,7 +399,7 @@ TEST(WindowConsole, APlainCloseKeyAnswersARunningProgram) {
 }
 
 TEST(WindowConsole, NoInactivePhaseForAWindowNeverShown) {
-    WindowRun run(WindowKind::console_stream);
+    ScriptedRun run(WindowKind::mirtcwin);
     run.console.run_inactive_phase(0);
     EXPECT_TRUE(run.device.calls.empty());
     EXPECT_EQ(run.device.waits, 0);
@@ -409,10 +410,10 @@ TEST(WindowConsole, OnlyTheEightyColumnWindowTakesKeysDuringOutput) {
     const struct {
         WindowKind kind;
         bool queued_during_output;
-    } cases[] = {{WindowKind::console_stream, false}, {WindowKind::eighty_column, true}};
+    } cases[] = {{WindowKind::mirtcwin, false}, {WindowKind::winmirt, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(kind_name(c.kind));
-        WindowRun run(c.kind);
+        ScriptedRun run(c.kind);
         run.device.press_now({key(U'a')});
         run.console.write("line\r\n");
         EXPECT_EQ(run.window.has_keys(), c.queued_during_output);
@@ -425,7 +426,7 @@ TEST(WindowConsole, OnlyTheEightyColumnWindowTakesKeysDuringOutput) {
 }
 
 TEST(WindowConsole, AnInterruptDuringOutputEndsTheEightyColumnProgramAtOnce) {
-    WindowRun run(WindowKind::eighty_column);
+    ScriptedRun run(WindowKind::winmirt);
     run.console.write("first row\r\n");
     run.device.press_now({ctrl_c()});
     EXPECT_EQ(exit_status_of([&] { run.console.write("second row\r\n"); }), 255);
@@ -440,13 +441,13 @@ TEST(WindowConsole, StreamHandsOutputOverAtItsCapacity) {
         std::size_t capacity;
         int pumps_before_flush;
     } cases[] = {
-        {"unbuffered hands over every write", WindowKind::eighty_column, 0, 2},
-        {"a buffer of 128 waits for the flush", WindowKind::eighty_column, 128, 0},
+        {"unbuffered hands over every write", WindowKind::winmirt, 0, 2},
+        {"a buffer of 128 waits for the flush", WindowKind::winmirt, 128, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        WindowRun run(c.kind);
-        console::WindowStreamBuf buffer(run.console, c.capacity);
+        ScriptedRun run(c.kind);
+        console::window::WindowStreamBuf buffer(run.console, c.capacity);
         std::ostream out(&buffer);
         out << "  verse\n";
         out << "more?";
@@ -473,8 +474,9 @@ TEST(WindowConsole, AnInterruptDuringAHandOverLeavesTheWindowWithExactlyWhatWasW
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        WindowRun run(WindowKind::eighty_column);
-        console::WindowStreamBuf buffer(run.console, c.capacity, console::LineEnds::as_written);
+        ScriptedRun run(WindowKind::winmirt);
+        console::window::WindowStreamBuf buffer(run.console, c.capacity,
+                                                console::LineEnds::as_written);
         run.device.press_now({ctrl_c()});
         EXPECT_EQ(exit_status_of([&] {
                       buffer.sputn(c.written.data(),
@@ -509,7 +511,7 @@ TEST(WindowConsole, ALostDisplayEndsTheProcessAtOnceWithTheStatusOfAClosedWindow
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        WindowRun run(WindowKind::eighty_column);
+        ScriptedRun run(WindowKind::winmirt);
         run.console.write("more?");
         const Event lose_display = [&](WindowEvents&) { run.console.display_lost(); };
         int ended_at_once = -1;

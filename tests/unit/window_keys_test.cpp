@@ -10,9 +10,9 @@ using console::character_key;
 using console::Key;
 using console::KeyEvent;
 using console::named_key;
-using console::Position;
-using console::TextWindow;
-using console::WindowKind;
+using console::model::Position;
+using console::model::TextWindow;
+using console::model::WindowKind;
 namespace modifier = console::modifier;
 
 TEST(WindowKeys, CharactersAProgramReads) {
@@ -44,21 +44,21 @@ TEST(WindowKeys, CharactersAProgramReads) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        EXPECT_EQ(console::window_character(c.key), c.code);
+        EXPECT_EQ(console::window::window_character(c.key), c.code);
     }
 }
 
 TEST(WindowKeys, InterruptIsCtrlC) {
-    EXPECT_TRUE(console::is_interrupt(character_key(3, modifier::ctrl)));
-    EXPECT_FALSE(console::is_interrupt(character_key(U'c')));
-    EXPECT_FALSE(console::is_interrupt(character_key(3, modifier::alt | modifier::ctrl)));
+    EXPECT_TRUE(console::window::is_interrupt(character_key(3, modifier::ctrl)));
+    EXPECT_FALSE(console::window::is_interrupt(character_key(U'c')));
+    EXPECT_FALSE(console::window::is_interrupt(character_key(3, modifier::alt | modifier::ctrl)));
 }
 
 TEST(WindowKeys, CloseShortcutIsAltF4) {
-    EXPECT_TRUE(console::is_close_shortcut(named_key(Key::f4, modifier::alt)));
-    EXPECT_FALSE(console::is_close_shortcut(named_key(Key::f4)));
-    EXPECT_FALSE(console::is_close_shortcut(named_key(Key::f4, modifier::ctrl)));
-    EXPECT_FALSE(console::is_close_shortcut(named_key(Key::f5, modifier::alt)));
+    EXPECT_TRUE(console::window::is_close_shortcut(named_key(Key::f4, modifier::alt)));
+    EXPECT_FALSE(console::window::is_close_shortcut(named_key(Key::f4)));
+    EXPECT_FALSE(console::window::is_close_shortcut(named_key(Key::f4, modifier::ctrl)));
+    EXPECT_FALSE(console::window::is_close_shortcut(named_key(Key::f5, modifier::alt)));
 }
 
 TEST(WindowKeys, ViewKeysMoveTheView) {
@@ -80,22 +80,22 @@ TEST(WindowKeys, ViewKeysMoveTheView) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        TextWindow window(WindowKind::console_stream);
+        TextWindow window(WindowKind::mirtcwin);
         window.set_visible(20, 6);
         window.set_view_origin(middle);
-        EXPECT_TRUE(console::move_view_by_key(window, c.key));
+        EXPECT_TRUE(console::window::move_view_by_key(window, c.key));
         EXPECT_EQ(window.view_origin(), c.origin);
     }
 }
 
 TEST(WindowKeys, PagesStopAtTheEdgesOfTheBuffer) {
-    TextWindow window(WindowKind::console_stream);
+    TextWindow window(WindowKind::mirtcwin);
     window.set_visible(80, 10);
     window.set_view_origin({0, 12});
-    console::move_view_by_key(window, named_key(Key::page_down));
+    console::window::move_view_by_key(window, named_key(Key::page_down));
     EXPECT_EQ(window.view_origin(), (Position{0, 15}));
-    console::move_view_by_key(window, named_key(Key::page_up));
-    console::move_view_by_key(window, named_key(Key::page_up));
+    console::window::move_view_by_key(window, named_key(Key::page_up));
+    console::window::move_view_by_key(window, named_key(Key::page_up));
     EXPECT_EQ(window.view_origin(), (Position{0, 0}));
 }
 
@@ -111,10 +111,10 @@ TEST(WindowKeys, OtherKeysLeaveTheView) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        TextWindow window(WindowKind::console_stream);
+        TextWindow window(WindowKind::mirtcwin);
         window.set_visible(20, 6);
         window.set_view_origin({30, 10});
-        EXPECT_FALSE(console::move_view_by_key(window, c.key));
+        EXPECT_FALSE(console::window::move_view_by_key(window, c.key));
         EXPECT_EQ(window.view_origin(), (Position{30, 10}));
     }
 }

@@ -7,13 +7,13 @@
 #include <random>
 #include <string>
 
-#include "console/window/text_window.hpp"
+#include "console/model/text_window.hpp"
 #include "tests/support/terminal_screen.hpp"
 
 namespace {
 
-using console::TextWindow;
-using console::WindowKind;
+using console::model::TextWindow;
+using console::model::WindowKind;
 using console::terminal::ColourMode;
 using console::terminal::GlyphEncoder;
 using console::terminal::TerminalProfile;
@@ -21,7 +21,7 @@ using console::terminal::WindowRenderer;
 using testing_support::TerminalScreen;
 
 TextWindow window_with(const std::string& text) {
-    TextWindow window(WindowKind::eighty_column);
+    TextWindow window(WindowKind::winmirt);
     window.open();
     window.write(text);
     return window;
@@ -64,13 +64,13 @@ TEST(WindowRenderer, EveryFrameLeavesTheTerminalShowingTheWindow) {
         bool erases_in_background = true;
         const char* codeset = "UTF-8";
     };
-    const Case cases[] = {{WindowKind::console_stream, 80, 25},
-                          {WindowKind::eighty_column, 80, 25},
-                          {WindowKind::console_stream, 100, 30},
-                          {WindowKind::eighty_column, 40, 10},
-                          {WindowKind::console_stream, 80, 25, false},
-                          {WindowKind::console_stream, 100, 30, false, "ISO-8859-1"},
-                          {WindowKind::eighty_column, 80, 25, false, "ANSI_X3.4-1968"}};
+    const Case cases[] = {{WindowKind::mirtcwin, 80, 25},
+                          {WindowKind::winmirt, 80, 25},
+                          {WindowKind::mirtcwin, 100, 30},
+                          {WindowKind::winmirt, 40, 10},
+                          {WindowKind::mirtcwin, 80, 25, false},
+                          {WindowKind::mirtcwin, 100, 30, false, "ISO-8859-1"},
+                          {WindowKind::winmirt, 80, 25, false, "ANSI_X3.4-1968"}};
     std::mt19937 random(7);
     const std::string pieces[] = {
         "verse ", "   ", "\r\n", "\b", "\t", "more?", "\xe9\x80", std::string(80, 'w'), "a"};
@@ -104,7 +104,7 @@ TEST(WindowRenderer, EveryFrameLeavesTheTerminalShowingTheWindow) {
                 ASSERT_FALSE(!utf8 && code >= 0x80 && code <= 0x9F) << "byte " << int{code};
             }
             terminal.feed(frame);
-            const console::Position origin = window.view_origin();
+            const console::model::Position origin = window.view_origin();
             const int shown_columns = std::min(c.columns, window.visible_columns());
             const int shown_rows = std::min(c.rows, window.visible_rows());
             for (int row = 0; row < shown_rows; ++row) {
@@ -120,13 +120,13 @@ TEST(WindowRenderer, EveryFrameLeavesTheTerminalShowingTheWindow) {
                     ASSERT_EQ(shown.character, expected == 0 ? U' ' : expected)
                         << "step " << step << " cell " << column << "," << row << "\n"
                         << terminal.dump();
-                    if (c.kind == WindowKind::console_stream) {
+                    if (c.kind == WindowKind::mirtcwin) {
                         ASSERT_EQ(shown.background, (testing_support::Rgb{255, 255, 255}))
                             << "step " << step << " cell " << column << "," << row;
                     }
                 }
             }
-            if (c.kind == WindowKind::console_stream) {
+            if (c.kind == WindowKind::mirtcwin) {
                 ASSERT_EQ(terminal.cell(0, shown_rows - 1).background,
                           (testing_support::Rgb{255, 255, 255}))
                     << "step " << step;

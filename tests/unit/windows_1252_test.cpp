@@ -1,4 +1,4 @@
-#include "console/windows_1252.hpp"
+#include "console/charset/windows_1252.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 
 namespace {
 
-using console::windows_1252_character;
-using console::windows_1252_code;
+using console::charset::windows_1252_character;
+using console::charset::windows_1252_code;
 
 TEST(Windows1252, CharactersOfBytes) {
     const struct {

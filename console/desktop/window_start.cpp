@@ -13,19 +13,20 @@
 
 #include "console/conio.hpp"
 #include "console/desktop/device.hpp"
+#include "console/model/text_window.hpp"
 #include "console/posix/io.hpp"
+#include "console/start.hpp"
 #include "console/terminal/profile.hpp"
 #include "console/terminal/session.hpp"
 #include "console/terminal/window_device.hpp"
 #include "console/window/console.hpp"
-#include "console/window/start.hpp"
-#include "console/window/text_window.hpp"
+#include "console/window/run.hpp"
 
-namespace console::window {
+namespace console {
 
 namespace {
 
-std::optional<TextWindowRun> run;
+std::optional<window::WindowRun> run;
 // The run's device when it is the terminal, which has to be given back at the end.
 terminal::TerminalWindowDevice* terminal_device = nullptr;
 
@@ -47,11 +48,11 @@ std::optional<std::pair<int, int>> find_terminal() {
 // The desktop's connection went away with the window on it. Before the console is there, no
 // window can have been shown, and the process ends as a closed window ends a running program.
 void display_lost() {
-    if (!run->bound) std::_Exit(WindowConsole::stopped_status);
-    run->bound->console().display_lost();
+    if (!run->bound()) std::_Exit(window::WindowConsole::stopped_status);
+    run->console().display_lost();
 }
 
-std::unique_ptr<WindowDevice> open_device(TextWindow& window) {
+std::unique_ptr<WindowDevice> open_device(model::TextWindow& window) {
     if (std::unique_ptr<WindowDevice> desktop = desktop::open_desktop_device(&display_lost)) {
         return desktop;
     }
@@ -75,22 +76,20 @@ std::unique_ptr<WindowDevice> open_device(TextWindow& window) {
 // What is still in the streams reaches the window before it turns inactive. The streams get
 // their own buffers back, since ours are gone before they are flushed for the last time.
 void finish(int status, void*) {
-    run->bound->end(status);
+    run->end(status);
     if (terminal_device != nullptr) terminal_device->restore();
-    run->bound->release_streams();
+    run->release_streams();
 }
 
 }  // namespace
 
-WindowConsole& start_text_window(WindowKind kind, std::size_t output_capacity,
-                                 LineEnds output_line_ends) {
+void start_text_window(model::WindowKind kind, std::size_t output_capacity,
+                       LineEnds output_line_ends) {
     assert(!run && "one text window per process");
-    TextWindowRun& started = run.emplace(kind, posix::program_file_path());
-    started.device = open_device(started.window);
-    WindowConsole& window_console = started.bind(output_capacity, output_line_ends);
+    window::WindowRun& started = run.emplace(kind, posix::program_file_path());
+    started.bind(open_device(started.window()), output_capacity, output_line_ends);
     // Run at exit with the status the process ends with, which a lost display still ends with.
     ::on_exit(finish, nullptr);
-    return window_console;
 }
 
 void report_without_window(std::string_view title, std::string_view text) {
@@ -99,4 +98,4 @@ void report_without_window(std::string_view title, std::string_view text) {
     }
 }
 
-}  // namespace console::window
+}  // namespace console

@@ -1,10 +1,10 @@
-#include "console/control_free.hpp"
+#include "core/control_free.hpp"
 
 #include <cstddef>
 
 #include "core/utf8.hpp"
 
-namespace console {
+namespace core {
 
 namespace {
 
@@ -51,4 +51,4 @@ std::string control_free(std::string_view text) {
     return kept;
 }
 
-}  // namespace console
+}  // namespace core

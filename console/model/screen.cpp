@@ -1,9 +1,9 @@
-#include "console/pc/screen.hpp"
+#include "console/model/screen.hpp"
 
 #include <algorithm>
 #include <cassert>
 
-namespace console {
+namespace console::model {
 
 Screen::Screen(int width, int height, Attribute attribute)
     : width_(std::clamp(width, 1, largest_side)),
@@ -91,4 +91,4 @@ void Screen::scroll_up() {
     std::fill(cells_.end() - row_length, cells_.end(), Cell{' ', attribute_});
 }
 
-}  // namespace console
+}  // namespace console::model

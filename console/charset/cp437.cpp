@@ -1,9 +1,9 @@
-#include "console/cp437.hpp"
+#include "console/charset/cp437.hpp"
 
 #include <array>
 #include <cstddef>
 
-namespace console {
+namespace console::charset {
 
 namespace {
 
@@ -55,4 +55,4 @@ std::optional<unsigned char> cp437_code(char32_t character) {
     return std::nullopt;
 }
 
-}  // namespace console
+}  // namespace console::charset

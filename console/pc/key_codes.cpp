@@ -1,12 +1,12 @@
-#include "console/pc_key_codes.hpp"
+#include "console/pc/key_codes.hpp"
 
 #include <optional>
 #include <string_view>
 
-#include "console/cp437.hpp"
+#include "console/charset/cp437.hpp"
 #include "core/control_bytes.hpp"
 
-namespace console {
+namespace console::pc {
 
 namespace {
 
@@ -111,7 +111,7 @@ PcKeyCodes character_codes(char32_t character, Modifiers modifiers) {
     if (modifiers.ctrl && is_letter(character)) {
         return character_code(static_cast<std::uint8_t>(lower_case(character) - U'a' + 1));
     }
-    if (const auto code = cp437_code(character)) return character_code(*code);
+    if (const auto code = charset::cp437_code(character)) return character_code(*code);
     return {};
 }
 
@@ -122,4 +122,4 @@ PcKeyCodes pc_key_codes(const KeyEvent& event) {
     return extended_code(named_scan_code(event.key, event.modifiers));
 }
 
-}  // namespace console
+}  // namespace console::pc

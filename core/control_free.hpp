@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace console {
+namespace core {
 
 // The text with every character a terminal could obey as a control, in whatever encoding it
 // reads, replaced by '?': the C0 controls and DEL, every byte 0x80 to 0x9F (the C1 controls of
@@ -12,4 +12,4 @@ namespace console {
 // controls in UTF-8 among them). Everything else is kept as it is.
 std::string control_free(std::string_view text);
 
-}  // namespace console
+}  // namespace core

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-namespace console {
+namespace console::charset {
 
 // The character a byte stands for; nothing for the control bytes 0x00-0x1F and 0x7F and for the
 // unassigned bytes, which a device draws in its own way.
@@ -15,4 +15,4 @@ std::optional<char32_t> windows_1252_character(unsigned char byte);
 // does not have.
 std::optional<unsigned char> windows_1252_code(char32_t character);
 
-}  // namespace console
+}  // namespace console::charset

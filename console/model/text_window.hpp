@@ -10,10 +10,10 @@
 #include <string>
 #include <string_view>
 
-#include "console/pc/screen.hpp"
-#include "console/window/byte_rules.hpp"
+#include "console/model/screen.hpp"
+#include "console/model/window_byte_rules.hpp"
 
-namespace console {
+namespace console::model {
 
 enum class WindowState : std::uint8_t {
     prepared,  // titled, never shown
@@ -92,4 +92,4 @@ private:
     std::uint64_t changes_ = 0;
 };
 
-}  // namespace console
+}  // namespace console::model

@@ -1,4 +1,4 @@
-#include "core/winmirt_reader.hpp"
+#include "core/eighty_column_reader.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "console/windows_1252.hpp"
+#include "console/charset/windows_1252.hpp"
 #include "tests/portable/memory_source.hpp"
 
 namespace {
@@ -76,7 +76,8 @@ void expect_stores(std::span<const ReadCase> cases) {
         SCOPED_TRACE(c.label);
         RecordingSource source(c.bytes);
         EightyColumnStore store;
-        EXPECT_EQ(core::load_eighty_column_lines(source, store, console::windows_1252_code), 0);
+        EXPECT_EQ(
+            core::load_eighty_column_lines(source, store, console::charset::windows_1252_code), 0);
         EXPECT_EQ(stored_lines(store), c.lines);
         EXPECT_EQ(store.lncntr, static_cast<int>(c.lines.size()) + 1);
         EXPECT_EQ(store.howwide, c.howwide);
@@ -153,7 +154,8 @@ TEST(EightyColumnReader, StopsReadingWhereTheDataEnds) {
         SCOPED_TRACE(c.label);
         RecordingSource source(c.bytes);
         EightyColumnStore store;
-        EXPECT_EQ(core::load_eighty_column_lines(source, store, console::windows_1252_code), 0);
+        EXPECT_EQ(
+            core::load_eighty_column_lines(source, store, console::charset::windows_1252_code), 0);
         EXPECT_EQ(source.consumed(), c.consumed);
     }
 }
@@ -175,7 +177,9 @@ TEST(EightyColumnReader, ReturnsTheErrorOfTheFirstFailedRead) {
         SCOPED_TRACE(c.label);
         RecordingSource source(c.bytes, EIO);
         EightyColumnStore store;
-        EXPECT_EQ(core::load_eighty_column_lines(source, store, console::windows_1252_code), EIO);
+        EXPECT_EQ(
+            core::load_eighty_column_lines(source, store, console::charset::windows_1252_code),
+            EIO);
         EXPECT_EQ(stored_lines(store), c.lines);
         EXPECT_EQ(source.asked.size(), c.reads) << "no read after the failed one";
     }
@@ -186,7 +190,8 @@ TEST(EightyColumnReader, StartsFromAnEmptyCount) {
     store.lncntr = 50;
     store.howwide = 70;
     testing_support::MemorySource source("ab\r\n");
-    EXPECT_EQ(core::load_eighty_column_lines(source, store, console::windows_1252_code), 0);
+    EXPECT_EQ(core::load_eighty_column_lines(source, store, console::charset::windows_1252_code),
+              0);
     EXPECT_EQ(store.lncntr, 2);
     EXPECT_EQ(store.howwide, 2);
 }
@@ -222,7 +227,10 @@ TEST(EightyColumnReader, StoresUtf8LinesInWindows1252) {
          e_acute + std::string(100, 'a') + "\xe9\r\n",
          {e_acute + std::string(78, 'a')},
          80},
-        {"a character across two blocks", straddling + "\r\n", {"\xe9" + std::string(79, 'a')}, 80},
+        {"a character across two blocks",
+         straddling + "\r\n",
+         {std::string("\xe9").append(79, 'a')},  // "\xe9" + std::string: a false -Wrestrict at -O2
+         80},
         {"a lone LF is text in a UTF-8 line too", "\u00e9\nx\r\n", {"\xe9\nx"}, 3},
         {"a CR inside a character ends the line", "Caf\xc3\r\xa9\r\n", {"Caf\xc3", "\xa9"}, 4},
         {"a last line cut by the file's end", "ok\r\nCaf\xc3", {"ok", "Caf\xc3"}, 4},

@@ -1,10 +1,10 @@
-#include "console/window/text_window.hpp"
+#include "console/model/text_window.hpp"
 
 #include <algorithm>
 
 #include "core/utf8.hpp"
 
-namespace console {
+namespace console::model {
 
 namespace {
 
@@ -109,4 +109,4 @@ void TextWindow::set_state(WindowState state) {
     changed();
 }
 
-}  // namespace console
+}  // namespace console::model

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "core/byte_source.hpp"
+#include "core/eighty_column_store.hpp"
 #include "core/utf8_line.hpp"
-#include "core/winmirt_store.hpp"
 
 namespace core {
 

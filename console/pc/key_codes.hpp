@@ -8,7 +8,7 @@
 
 #include "console/key_event.hpp"
 
-namespace console {
+namespace console::pc {
 
 struct PcKeyCodes {
     std::array<std::uint8_t, 2> codes{};
@@ -19,4 +19,4 @@ struct PcKeyCodes {
 // Alt takes precedence over Ctrl and Ctrl over Shift, as on the PC keyboard.
 PcKeyCodes pc_key_codes(const KeyEvent& event);
 
-}  // namespace console
+}  // namespace console::pc

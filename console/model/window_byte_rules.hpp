@@ -5,15 +5,16 @@
 
 #include <cstdint>
 
-#include "console/pc/screen.hpp"
+#include "console/model/screen.hpp"
 
-namespace console {
+namespace console::model {
 
+// Whose window it is: the two programs' windows differ in their byte rules and their colours.
 enum class WindowKind : std::uint8_t {
-    console_stream,  // mirtcwin
-    eighty_column,   // winmirt
+    mirtcwin,
+    winmirt,
 };
 
 void write_window_byte(Screen& screen, WindowKind kind, unsigned char byte);
 
-}  // namespace console
+}  // namespace console::model

@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "console/windows_1252.hpp"
+#include "console/charset/windows_1252.hpp"
+#include "core/eighty_column_reader.hpp"
+#include "core/eighty_column_store.hpp"
 #include "core/utf8_line.hpp"
-#include "core/winmirt_reader.hpp"
-#include "core/winmirt_store.hpp"
 #include "fuzz/fuzz_check.hpp"
 #include "tests/portable/memory_source.hpp"
 
@@ -76,7 +76,7 @@ ExpectedStore expected_store(std::string_view file, bool reads_fail_at_end) {
             line += rules.peek();
             rules.skip();
         }
-        line.resize(std::min(core::store_line(line, console::windows_1252_code), width));
+        line.resize(std::min(core::store_line(line, console::charset::windows_1252_code), width));
         if (rules.has_byte()) {
             rules.skip();
             if (rules.has_byte() && rules.peek() == '\n') rules.skip();
@@ -101,7 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                          read_size);
     static EightyColumnStore store;
     store = EightyColumnStore{};
-    const int error = core::load_eighty_column_lines(source, store, console::windows_1252_code);
+    const int error =
+        core::load_eighty_column_lines(source, store, console::charset::windows_1252_code);
 
     FUZZ_CHECK(store.lncntr >= 1 && store.lncntr <= EightyColumnStore::slot_count + 1);
     FUZZ_CHECK(store.howwide >= 1 && store.howwide <= static_cast<int>(width));

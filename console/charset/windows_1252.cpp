@@ -1,9 +1,9 @@
-#include "console/windows_1252.hpp"
+#include "console/charset/windows_1252.hpp"
 
 #include <array>
 #include <cstddef>
 
-namespace console {
+namespace console::charset {
 
 namespace {
 
@@ -44,4 +44,4 @@ std::optional<unsigned char> windows_1252_code(char32_t character) {
     return std::nullopt;
 }
 
-}  // namespace console
+}  // namespace console::charset

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-namespace console {
+namespace console::charset {
 
 // The character a byte shows on the PC screen: the graphic glyphs for 0x01-0x1F and 0x7F, ASCII
 // for 0x20-0x7E, the PC's letters, box drawing and symbols for 0x80-0xFE, a blank for 0x00 and
@@ -15,4 +15,4 @@ char32_t cp437_glyph(unsigned char byte);
 // character from the upper half, nothing for a character the code page does not have.
 std::optional<unsigned char> cp437_code(char32_t character);
 
-}  // namespace console
+}  // namespace console::charset

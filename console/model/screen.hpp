@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/pc/attribute.hpp"
+#include "console/model/attribute.hpp"
 
-namespace console {
+namespace console::model {
 
 // One character cell of a text screen.
 struct Cell {
@@ -81,4 +81,4 @@ private:
     std::uint64_t version_ = 0;
 };
 
-}  // namespace console
+}  // namespace console::model

@@ -5,11 +5,11 @@
 
 #include <string_view>
 
-#include "console/pc/screen.hpp"
+#include "console/model/screen.hpp"
 
-namespace console {
+namespace console::model {
 
 void write_library(Screen& screen, unsigned char byte);
 void write_device(Screen& screen, unsigned char byte);
 
-}  // namespace console
+}  // namespace console::model

@@ -1,15 +1,15 @@
-#include "console/window/byte_rules.hpp"
+#include "console/model/window_byte_rules.hpp"
 
 #include "core/control_bytes.hpp"
 
-namespace console {
+namespace console::model {
 
 namespace {
 
 using namespace core::control;
 
 constexpr unsigned char first_printable = 32;
-constexpr unsigned char blank_in_console_stream = 255;
+constexpr unsigned char blank_in_mirtcwin = 255;
 
 // The bytes both windows treat alike; false for any other byte.
 bool write_common(Screen& screen, unsigned char byte) {
@@ -33,7 +33,7 @@ bool write_common(Screen& screen, unsigned char byte) {
     }
 }
 
-void write_console_stream(Screen& screen, unsigned char byte) {
+void write_mirtcwin(Screen& screen, unsigned char byte) {
     switch (byte) {
         // Tab stops every 8 columns counted from 0; a tab in the last column wraps first.
         case tab:
@@ -41,7 +41,7 @@ void write_console_stream(Screen& screen, unsigned char byte) {
                 screen.place(' ');
             } while (screen.cursor().column % tab_width != 0);
             break;
-        case blank_in_console_stream:
+        case blank_in_mirtcwin:
             screen.place(' ');
             break;
         default:
@@ -50,7 +50,7 @@ void write_console_stream(Screen& screen, unsigned char byte) {
     }
 }
 
-void write_eighty_column(Screen& screen, unsigned char byte) {
+void write_winmirt(Screen& screen, unsigned char byte) {
     if (byte >= first_printable) screen.place(byte);
 }
 
@@ -59,13 +59,13 @@ void write_eighty_column(Screen& screen, unsigned char byte) {
 void write_window_byte(Screen& screen, WindowKind kind, unsigned char byte) {
     if (write_common(screen, byte)) return;
     switch (kind) {
-        case WindowKind::console_stream:
-            write_console_stream(screen, byte);
+        case WindowKind::mirtcwin:
+            write_mirtcwin(screen, byte);
             break;
-        case WindowKind::eighty_column:
-            write_eighty_column(screen, byte);
+        case WindowKind::winmirt:
+            write_winmirt(screen, byte);
             break;
     }
 }
 
-}  // namespace console
+}  // namespace console::model

@@ -3,21 +3,32 @@
 
 #include <cstdint>
 
-namespace console {
+namespace console::model {
 
-// The 16 colours of the PC text modes.
-enum Colour : std::uint8_t {
-    black = 0,
-    blue = 1,
-    green = 2,
-    cyan = 3,
-    red = 4,
-    magenta = 5,
-    brown = 6,
-    light_grey = 7,
-    dark_grey = 8,
-    white = 15,
+// The 16 colours of the PC text modes, by their numbers.
+enum class Colour : std::uint8_t {
+    black,
+    blue,
+    green,
+    cyan,
+    red,
+    magenta,
+    brown,
+    light_grey,
+    dark_grey,
+    light_blue,
+    light_green,
+    light_cyan,
+    light_red,
+    light_magenta,
+    yellow,
+    white,
 };
+
+// A colour's number, 0 to 15, as an attribute holds it.
+constexpr int number(Colour colour) {
+    return static_cast<int>(colour);
+}
 
 class Attribute {
 public:
@@ -25,6 +36,8 @@ public:
     constexpr explicit Attribute(std::uint8_t value) : value_(value) {}
     constexpr Attribute(int foreground, int background)
         : value_(static_cast<std::uint8_t>((foreground & 0x0F) | ((background & 0x07) << 4))) {}
+    constexpr Attribute(Colour foreground, Colour background)
+        : Attribute(number(foreground), number(background)) {}
 
     constexpr std::uint8_t value() const { return value_; }
     constexpr int foreground() const { return value_ & 0x0F; }
@@ -49,6 +62,6 @@ private:
     std::uint8_t value_ = 0x07;
 };
 
-inline constexpr Attribute light_grey_on_black{light_grey, black};
+inline constexpr Attribute light_grey_on_black{Colour::light_grey, Colour::black};
 
-}  // namespace console
+}  // namespace console::model

@@ -1,4 +1,4 @@
-#include "core/winmirt_reader.hpp"
+#include "core/eighty_column_reader.hpp"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
-#include "console/pc/byte_rules.hpp"
+#include "console/model/pc_byte_rules.hpp"
 
 #include "core/control_bytes.hpp"
 
-namespace console {
+namespace console::model {
 
 namespace {
 
@@ -46,4 +46,4 @@ void write_device(Screen& screen, unsigned char byte) {
     } while (screen.cursor().column % tab_width != 0);
 }
 
-}  // namespace console
+}  // namespace console::model

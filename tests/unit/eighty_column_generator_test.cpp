@@ -1,4 +1,4 @@
-#include "core/winmirt_generator.hpp"
+#include "core/eighty_column_generator.hpp"
 
 #include <gtest/gtest.h>
 
