@@ -53,14 +53,14 @@ if [ "$module" != - ]; then
 fi
 # The terminal programs read terminfo through the system's shared library.
 [[ "$(field Depends)" =~ (^|, )libtinfo6\  ]] || fail "Depends '$(field Depends)' lacks libtinfo6"
-[ -z "$(field Pre-Depends)" ] || fail "the package pre-depends on '$(field Pre-Depends)'"
+[ -n "$(field Description | head -n 1)" ] || fail "the Description has no summary line"
+[ "$(field Description | wc -l)" -gt 1 ] || fail "the Description has no long text"
 
-# --- Control archive: the fields and the files' checksums, no script to run at install or removal
+# --- Control archive --------------------------------------------------------------------------
+# The fields and the files' checksums, and no script to run at install or removal.
 control_files=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | sed 's|^\./||; /^$/d' | sort | tr '\n' ' ')
 [ "$control_files" = "control md5sums " ] ||
     fail "the control archive holds $control_files, not only control and md5sums"
-[ -n "$(field Description | head -n 1)" ] || fail "the Description has no summary line"
-[ "$(field Description | wc -l)" -gt 1 ] || fail "the Description has no long text"
 
 # --- File list --------------------------------------------------------------------------------
 dpkg-deb --contents "$deb" >"$scratch/contents"

@@ -37,8 +37,8 @@ grep -q '^ *!insertmacro MUI_PAGE_LICENSE ".*LICENSE.txt"' "$script" ||
     fail "the installer shows no licence page"
 
 # --- Installed ----------------------------------------------------------------------------------
-# What the prefix holds before: all of it must be there again, and only it, after uninstalling.
-# Wine's and the uninstaller's temporary files aside.
+# What the prefix holds before: after uninstalling it may hold nothing else (its temporary
+# folders aside, where the uninstaller runs a copy of itself).
 snapshot() {
     (cd "$prefix/drive_c" && find . ! -path './users/*/AppData/Local/Temp*' ! -path './users/*/Temp*' |
         sort)
