@@ -188,7 +188,7 @@ TEST_P(Command, ANamedVerseFileIsReadInPlaceOfMirtDta) {
         directory.write(c.file, "named verse\r\n");
         PtySession session(terminal_run(c.arguments, directory));
         ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
-        session.settle();
+        ASSERT_TRUE(session.wait_key_awaited()) << session.screen().dump();
         const std::string row = session.screen().row_text(0);
         EXPECT_EQ(row, std::string(34, ' ') + "named verse") << session.screen().dump();
         EXPECT_EQ(end_run(session), 0);
@@ -233,7 +233,7 @@ TEST_P(Command, AUtf8VerseFileIsShownInTheProgramsCharacterSet) {
     directory.write("poems.txt", "Caf\u00e9 \u2014 \u201cquoted\u201d\r\n");
     PtySession session(terminal_run({"poems.txt"}, directory));
     ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
-    session.settle();
+    ASSERT_TRUE(session.wait_key_awaited()) << session.screen().dump();
     EXPECT_EQ(session.screen().row_text(0), std::string(32, ' ') + program().utf8_line_shown)
         << session.screen().dump();
     EXPECT_EQ(end_run(session), 0);

@@ -77,15 +77,15 @@ TEST_P(InMultiplexer, MirtcolorPagesAreColouredToTheEdgesAndTheEndIsTheUsersScre
         SCOPED_TRACE(std::string("after key '") + key + "'");
         const std::string before = terminal.screen().dump();
         terminal.send(key);
-        ASSERT_TRUE(terminal.wait_until([&](const TerminalScreen& screen) {
-            return shows_prompt(screen) && screen.dump() != before;
-        })) << terminal.screen().dump();
-        terminal.settle();
+        // The new page whole: every cell in the colours of its first verse character.
+        EXPECT_TRUE(terminal.wait_until([&](const TerminalScreen& screen) {
+            return shows_prompt(screen) && screen.dump() != before &&
+                   first_cell_not_like(screen, screen.cell(35, 0)).empty();
+        })) << first_cell_not_like(terminal.screen(), terminal.screen().cell(35, 0));
         // A page in light grey on black (one pair in 112) is in the terminal's own colours,
         // every cell of it; any other page is in its PC colours, every cell of it.
         const TerminalCell text = terminal.screen().cell(35, 0);
         EXPECT_EQ(text.default_background, text.default_foreground);
-        EXPECT_EQ(first_cell_not_like(terminal.screen(), text), "");
     }
 
     terminal.send("\x1b");
@@ -94,7 +94,9 @@ TEST_P(InMultiplexer, MirtcolorPagesAreColouredToTheEdgesAndTheEndIsTheUsersScre
     users_own.default_foreground = users_own.default_background = true;
     users_own.foreground = TerminalScreen::pc_colour(7);
     users_own.background = TerminalScreen::pc_colour(0);
-    EXPECT_EQ(first_cell_not_like(terminal.screen(), users_own), "");
+    EXPECT_TRUE(terminal.wait_until([&](const TerminalScreen& screen) {
+        return first_cell_not_like(screen, users_own).empty();
+    })) << first_cell_not_like(terminal.screen(), users_own);
     EXPECT_EQ(run.text_record(), "");
 }
 
@@ -104,14 +106,14 @@ TEST_P(InMultiplexer, MirtcPagesAreInTheTerminalsOwnColours) {
     directory.write("mirt.dta", numbered_verse(98));
     MultiplexerRun run(GetParam(), program_in("mirtc", directory));
     PtySession& terminal = run.terminal();
-    ASSERT_TRUE(terminal.wait_until(shows_prompt)) << terminal.screen().dump();
-    terminal.settle();
-    EXPECT_EQ(terminal.screen().row_text(0).substr(35, 6), "verse ");
     TerminalCell users_own;
     users_own.default_foreground = users_own.default_background = true;
     users_own.foreground = TerminalScreen::pc_colour(7);
     users_own.background = TerminalScreen::pc_colour(0);
-    EXPECT_EQ(first_cell_not_like(terminal.screen(), users_own), "");
+    EXPECT_TRUE(terminal.wait_until([&](const TerminalScreen& screen) {
+        return shows_prompt(screen) && screen.row_text(0).substr(35, 6) == "verse " &&
+               first_cell_not_like(screen, users_own).empty();
+    })) << first_cell_not_like(terminal.screen(), users_own);
     terminal.send("\x1b");
     EXPECT_EQ(run.wait_exit(), 0);
 }
@@ -128,14 +130,14 @@ TEST_P(InMultiplexer, AnAsciiLocaleGetsPlainCharactersThatCommandNothing) {
     inside.terminal = {.utf8 = false};
     MultiplexerRun run(GetParam(), inside);
     PtySession& terminal = run.terminal();
-    ASSERT_TRUE(terminal.wait_until(shows_prompt)) << terminal.screen().dump();
-    terminal.settle();
     const std::string line = std::string(35, ' ') + "B+2JB etO";
-    for (int row = 0; row < 24; ++row) {
-        EXPECT_EQ(terminal.screen().row_text(row), line.substr(0, line.find_last_not_of(' ') + 1))
-            << "row " << row << "\n"
-            << terminal.screen().dump();
-    }
+    // Every row of the page stands, none erased by what its glyphs hold.
+    EXPECT_TRUE(terminal.wait_until([&](const TerminalScreen& screen) {
+        for (int row = 0; row < 24; ++row) {
+            if (screen.row_text(row) != line) return false;
+        }
+        return shows_prompt(screen);
+    })) << terminal.screen().dump();
     std::string expected_record;
     for (int row = 0; row < 24; ++row) expected_record += line + "\n";
     EXPECT_EQ(run.text_record(), expected_record + "more?");
@@ -152,20 +154,18 @@ TEST_P(InMultiplexer, AnInactiveTextWindowClosesOnAPlainKey) {
     inside.rows = 26;
     MultiplexerRun run(GetParam(), inside);
     PtySession& terminal = run.terminal();
-    ASSERT_TRUE(terminal.wait_until(shows_prompt)) << terminal.screen().dump();
-    terminal.settle();
     // The window is black on white to its edges, its blanks written where no erase fills them.
-    for (int row = 0; row < 25; ++row) {
-        for (int column = 0; column < 80; ++column) {
-            if (terminal.screen().cell(column, row).background ==
-                testing_support::Rgb{255, 255, 255}) {
-                continue;
+    const auto window_is_white = [](const TerminalScreen& screen) {
+        for (int row = 0; row < 25; ++row) {
+            for (int column = 0; column < 80; ++column) {
+                if (screen.cell(column, row).background != testing_support::Rgb{255, 255, 255}) {
+                    return false;
+                }
             }
-            ADD_FAILURE() << "cell " << column << "," << row << " is not white";
-            row = 25;
-            break;
         }
-    }
+        return shows_prompt(screen);
+    };
+    EXPECT_TRUE(terminal.wait_until(window_is_white)) << terminal.screen().dump();
     terminal.send("\x1b");
     ASSERT_TRUE(terminal.wait_until([](const TerminalScreen& screen) {
         return screen.row_text(25) == "Escape, Enter or q closes this window.";
@@ -192,14 +192,15 @@ TEST_P(InMultiplexer, AResizedWindowIsRepaintedAndTheNextPageTakesItsSize) {
                screen.row_text(24) == "more?";
     })) << terminal.screen().dump();
     terminal.send("x");
-    ASSERT_TRUE(terminal.wait_until([](const TerminalScreen& screen) {
-        return screen.row_text(25) == "more?";
+    // The next page fills the new size: 25 rows of the line and the prompt below, all in the
+    // page's colours.
+    EXPECT_TRUE(terminal.wait_until([&](const TerminalScreen& screen) {
+        for (int row = 0; row < 25; ++row) {
+            if (screen.row_text(row) != " " + line) return false;
+        }
+        return screen.row_text(25) == "more?" &&
+               first_cell_not_like(screen, screen.cell(1, 0)).empty();
     })) << terminal.screen().dump();
-    terminal.settle();
-    for (int row = 0; row < 25; ++row) {
-        EXPECT_EQ(terminal.screen().row_text(row), " " + line) << "row " << row;
-    }
-    EXPECT_EQ(first_cell_not_like(terminal.screen(), terminal.screen().cell(1, 0)), "");
     terminal.send("\x1b");
     EXPECT_EQ(run.wait_exit(), 0);
 }

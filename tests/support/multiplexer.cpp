@@ -130,14 +130,12 @@ MultiplexerRun::~MultiplexerRun() {
 
 std::optional<int> MultiplexerRun::wait_exit(std::chrono::milliseconds timeout) {
     std::optional<int> status;
-    poll_until(
+    terminal_->wait_for_condition(
         [&] {
-            terminal_->settle(std::chrono::milliseconds(20), std::chrono::milliseconds(100));
             status = program_.status();
             return status.has_value();
         },
         timeout);
-    terminal_->settle();
     return status;
 }
 

@@ -35,7 +35,8 @@ public:
 
     // The terminal the multiplexer's client draws on: type keys there, read what it shows.
     PtySession& terminal() { return *terminal_; }
-    // The program's exit status once it has ended, or nothing at the timeout.
+    // The program's exit status once it has ended, or nothing at the timeout. The client's
+    // terminal is read meanwhile; it shows the program's last screen a moment later.
     std::optional<int> wait_exit(std::chrono::milliseconds timeout = default_wait);
     // The multiplexer's own record of the program's screen as text (tmux capture-pane, screen
     // hardcopy), rows joined with '\n', trailing blanks removed.

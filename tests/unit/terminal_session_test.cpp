@@ -10,12 +10,14 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <string>
 #include <string_view>
 
 #include "console/terminal/session.hpp"
+#include "tests/support/poll_until.hpp"
 
 namespace {
 
@@ -57,13 +59,16 @@ std::string read_until(int fd, std::string_view expected) {
     return bytes;
 }
 
+// How long a child of the test may take to stop or end.
+constexpr std::chrono::seconds child_wait(5);
+
 // The child's wait status. A child that has not ended after a few seconds hangs: it is killed,
 // and the test fails instead of waiting for ever.
 int wait_for(pid_t child) {
     int status = 0;
-    for (int tries = 0; tries < 500; ++tries) {
-        if (::waitpid(child, &status, WNOHANG) == child) return status;
-        ::usleep(10'000);
+    if (testing_support::poll_until([&] { return ::waitpid(child, &status, WNOHANG) == child; },
+                                    child_wait)) {
+        return status;
     }
     ::kill(child, SIGKILL);
     ::waitpid(child, &status, 0);
@@ -183,10 +188,8 @@ TEST(TerminalSession, AStopGivesTheTerminalBackAndTheContinueTakesItAgain) {
         ::_exit(0);
     }
     int status = 0;
-    for (int tries = 0; tries < 500 && ::waitpid(child, &status, WNOHANG | WUNTRACED) != child;
-         ++tries) {
-        ::usleep(10'000);
-    }
+    ASSERT_TRUE(testing_support::poll_until(
+        [&] { return ::waitpid(child, &status, WNOHANG | WUNTRACED) == child; }, child_wait));
     ASSERT_TRUE(WIFSTOPPED(status)) << "status " << status;
     expect_same_modes(pty.modes(), before);
     const std::string entered = std::string(enter_codes) + "<enter>";
