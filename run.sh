@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
-# Sets up, builds, and starts a program on the sample verse: ./run.sh [mirtcolor|mirtc|mirtcwin|winmirt]
+# Sets up, builds, and starts a program: ./run.sh [mirtcolor|mirtc|mirtcwin|winmirt [ARGUMENT...]]
 # ./run.sh web builds the web site of the four programs and serves it on a local port.
 set -euo pipefail
+# A verse file the caller names is found from where the caller is.
+caller_directory=$PWD
 cd "$(dirname "$0")"
+repository=$PWD
 programs=(mirtcolor mirtc mirtcwin winmirt)
 
 usage() {
-    echo "usage: ./run.sh [PROGRAM]"
-    echo "Installs what is missing, builds PROGRAM (mirtcolor when none is named) with the release"
-    echo "preset and starts it in examples/, on the sample verse. The programs:"
+    echo "usage: ./run.sh [PROGRAM [FILE]]"
+    echo "Installs what is missing, builds PROGRAM with the release preset and starts it (mirtcolor"
+    echo "when none is named): on the sample verse in examples/, or on FILE, a verse file of your own,"
+    echo "from the folder you are in. Any other arguments after PROGRAM (--help, --version) go to"
+    echo "it as well. The programs:"
     echo "  mirtcolor  pages of verse on the terminal, a new colour pair every page"
     echo "  mirtc      plain pages through standard output, in the terminal's own colours"
     echo "  mirtcwin   pages in a text window: a desktop window, or the terminal"
@@ -39,14 +44,24 @@ mirtcolor | mirtc | mirtcwin | winmirt | web) ;;
     exit 2
     ;;
 esac
-if [ $# -gt 1 ]; then
-    echo "run.sh: one program at a time; see ./run.sh --help" >&2
-    exit 2
+shift $(($# > 0 ? 1 : 0))
+if [ "$program" = web ]; then
+    if [ $# -gt 0 ]; then
+        echo "run.sh: web takes no arguments; see ./run.sh --help" >&2
+        exit 2
+    fi
+    serve_web
 fi
-if [ "$program" = web ]; then serve_web; fi
-scripts/setup.sh
+# Standard output is the program's (mirtc's pages may be redirected): the build reports on
+# standard error.
+scripts/setup.sh >&2
 cmake --preset release >/dev/null
 # Only the program (and, for the window programs, their desktop module), not the test suite.
-cmake --build --preset release --target "$program"
-cd examples
-exec "../build/release/$program/$program"
+cmake --build --preset release --target "$program" >&2
+executable="$repository/build/release/$program/$program"
+if [ $# -eq 0 ]; then
+    cd examples
+else
+    cd "$caller_directory"
+fi
+exec "$executable" "$@"

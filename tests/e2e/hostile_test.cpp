@@ -625,11 +625,13 @@ const std::vector<std::string> cursor_and_function_keys = {
     "\033[a",    "\033Od",
 };
 
-// Alt with letters, digits, a shifted letter, a space, a character beyond ASCII, cursor and
-// function keys.
+// Alt with letters, digits, a shifted letter, a space, a character beyond ASCII, the keys that
+// type control characters (Enter, Backspace, Tab, Escape, Ctrl+A), cursor and function keys, also
+// as Escape and the key's sequence.
 const std::vector<std::string> alt_keys = {
-    "\033x",     "\033Q",     "\0337",     "\033 ",      "\033\303\251",
-    "\033[1;3A", "\033[5;3~", "\033[1;3P", "\033[15;3~", "\033[1;9D",
+    "\033x",     "\033Q",     "\0337",      "\033 ",     "\033\303\251", "\033\r",
+    "\033\177",  "\033\b",    "\033\t",     "\033\033",  "\033\001",     "\033[1;3A",
+    "\033[5;3~", "\033[1;3P", "\033[15;3~", "\033[1;9D", "\033\033[B",
 };
 
 // The PC screen answers every key with a new page; a text window only the keys that type a

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,6 +44,14 @@ bool shows_prompt(const TerminalScreen& screen) {
 }
 
 // The first cell of the screen whose colours differ from `expected`'s, or "" when none does.
+// A page of numbered verse whole: a line on every row above the prompt.
+bool shows_whole_page(const TerminalScreen& screen) {
+    for (int row = 0; row < 24; ++row) {
+        if (screen.row_text(row).find("verse ") == std::string::npos) return false;
+    }
+    return shows_prompt(screen);
+}
+
 // A blank shows only its background.
 std::string first_cell_not_like(const TerminalScreen& screen, const TerminalCell& expected) {
     for (int row = 0; row < screen.rows(); ++row) {
@@ -174,6 +183,31 @@ TEST_P(InMultiplexer, AnInactiveTextWindowClosesOnAPlainKey) {
     EXPECT_EQ(run.wait_exit(), 0);
 }
 
+// Ctrl+C and a key that closes an inactive window, in one burst: the key came before the window
+// turned inactive, so the window stays, inactive, until a key read after that closes it.
+TEST_P(InMultiplexer, AKeyTypedWithCtrlCLeavesTheInactiveWindowOpen) {
+    for (const char* program : {"mirtcwin", "winmirt"}) {
+        for (const char* close_key : {"q", "\r", "\x1b"}) {
+            SCOPED_TRACE(std::string(program) + " " + testing::PrintToString(close_key));
+            ScratchDirectory directory;
+            directory.write("mirt.dta", numbered_verse(98, "\r\n"));
+            PtyOptions inside = program_in(program, directory);
+            inside.rows = 26;
+            MultiplexerRun run(GetParam(), inside);
+            PtySession& terminal = run.terminal();
+            ASSERT_TRUE(terminal.wait_until(shows_prompt)) << terminal.screen().dump();
+            run.send_keys(std::string("\x03") + close_key);
+            ASSERT_TRUE(terminal.wait_until([](const TerminalScreen& screen) {
+                return screen.row_text(25) == "Escape, Enter or q closes this window.";
+            })) << terminal.screen().dump();
+            EXPECT_FALSE(run.wait_exit(std::chrono::milliseconds(500)).has_value())
+                << "the window closed without a key read once it was inactive";
+            terminal.send(close_key);
+            EXPECT_EQ(run.wait_exit(), 255);
+        }
+    }
+}
+
 // The multiplexer's window resized while a page waits: the page is shown again at once, and the
 // next one fills the new size.
 TEST_P(InMultiplexer, AResizedWindowIsRepaintedAndTheNextPageTakesItsSize) {
@@ -238,6 +272,74 @@ TEST_P(InMultiplexer, ASessionAnswersQuestionsWhateverTheBuildFoldersPath) {
     EXPECT_EQ(run->window_size(), (std::pair{80, 25}));
     run->terminal().send("\x1b");
     EXPECT_EQ(run->wait_exit(), 0);
+}
+
+// Alt with Enter, Backspace, Tab or Escape reaches the program as Escape and that key's byte in
+// one burst: one key, an Alt chord. The PC programs answer it with a page, the text windows not
+// at all (it types no character), and no program takes it for Escape.
+TEST_P(InMultiplexer, AltWithEnterBackspaceTabOrEscapeNeverEndsTheRun) {
+    for (const char* program : {"mirtcolor", "mirtc", "mirtcwin", "winmirt"}) {
+        SCOPED_TRACE(program);
+        const bool window = std::string_view(program).find("win") != std::string_view::npos;
+        ScratchDirectory directory;
+        directory.write("mirt.dta", numbered_verse(98, "\r\n"));
+        MultiplexerRun run(GetParam(), program_in(program, directory));
+        PtySession& terminal = run.terminal();
+        ASSERT_TRUE(terminal.wait_until(shows_prompt)) << terminal.screen().dump();
+        for (const char* chord : {"\x1b\r", "\x1b\x7f", "\x1b\t", "\x1b\x1b"}) {
+            SCOPED_TRACE(testing::PrintToString(std::string(chord)));
+            ASSERT_TRUE(terminal.wait_until(shows_whole_page)) << terminal.screen().dump();
+            const std::string before = terminal.screen().dump();
+            terminal.send(chord);
+            // A window answers only the letter that follows; were the chord Escape, the run
+            // would have ended before it.
+            if (window) terminal.send("x");
+            ASSERT_TRUE(terminal.wait_until([&](const TerminalScreen& screen) {
+                return shows_whole_page(screen) && screen.dump() != before;
+            })) << terminal.screen().dump();
+            ASSERT_FALSE(run.wait_exit(std::chrono::milliseconds(0)).has_value());
+        }
+        terminal.send("\x1b");
+        if (window) {
+            ASSERT_TRUE(terminal.wait_for_condition(
+                [&] { return run.text_record().find("more?") == std::string::npos; }));
+            terminal.send("q");
+        }
+        EXPECT_EQ(run.wait_exit(), 0);
+    }
+}
+
+// Made larger while a mirtcolor page waits, the multiplexer's window shows the page in its
+// colours to the new edges, although the multiplexer erases only in its own background.
+TEST_P(InMultiplexer, AnEnlargedWindowIsInThePagesColoursToItsEdges) {
+    ScratchDirectory directory;
+    directory.write("mirt.dta", numbered_verse(98));
+    MultiplexerRun run(GetParam(), program_in("mirtcolor", directory));
+    PtySession& terminal = run.terminal();
+    ASSERT_TRUE(terminal.wait_until(shows_prompt)) << terminal.screen().dump();
+    // A page in light grey on black (one pair in 112) is in the terminal's own colours, as the
+    // multiplexer's erase is: take the next.
+    for (int page = 0; page < 5 && terminal.screen().cell(35, 0).default_background; ++page) {
+        const std::string before = terminal.screen().dump();
+        terminal.send("x");
+        ASSERT_TRUE(terminal.wait_until([&](const TerminalScreen& screen) {
+            return shows_prompt(screen) && screen.dump() != before;
+        }));
+    }
+    const TerminalCell page = terminal.screen().cell(35, 0);
+    ASSERT_FALSE(page.default_background) << terminal.screen().dump();
+
+    terminal.resize(100, 30);
+    ASSERT_TRUE(testing_support::poll_until([&] {
+        return run.window_size() == std::pair{100, 30};
+    }));
+    std::string unlike;
+    EXPECT_TRUE(terminal.wait_until([&](const TerminalScreen& screen) {
+        unlike = first_cell_not_like(screen, page);
+        return unlike.empty();
+    })) << unlike;
+    terminal.send("\x1b");
+    EXPECT_EQ(run.wait_exit(), 0);
 }
 
 // The process running a built program in a folder: job control needs its own id, and the
@@ -312,6 +414,69 @@ TEST_P(InMultiplexer, AStoppedProgramGivesTheShellItsScreenAndFgBringsThePageBac
             ASSERT_TRUE(terminal.wait_for_condition(
                 [&] { return run.text_record().find("more?") == std::string::npos; }));
             terminal.send("\x1b[1;3S");  // Alt+F4 closes the inactive window
+        }
+        EXPECT_TRUE(terminal.wait_for_condition(
+            [&] { return !process_of(program, directory.path()).has_value(); }));
+    }
+}
+
+// How often the process has given up the processor: it changes once the process has run.
+std::string switches_of(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string switches;
+    for (std::string line; std::getline(status, line);) {
+        if (line.find("ctxt_switches:") != std::string::npos) switches += line;
+    }
+    return switches;
+}
+
+// Stopped and continued from another shell (kill -STOP, which no handler sees, then kill
+// -CONT), and then brought back with fg. The shell holds the terminal from the stop on, so the
+// continued program waits in the background; fg gives it the terminal again, raw, and its page
+// whole.
+TEST_P(InMultiplexer, StoppedAndContinuedFromOutsideItComesBackWithFg) {
+    for (const char* program : {"mirtcolor", "mirtc", "mirtcwin", "winmirt"}) {
+        SCOPED_TRACE(program);
+        ScratchDirectory directory;
+        directory.write("mirt.dta", numbered_verse(98, "\r\n"));
+        PtyOptions inside = program_in(program, directory);
+        inside.program = "/bin/bash";
+        inside.arguments = {"--norc", "--noprofile", "-i"};
+        inside.environment = {{"PS1", "$ "}, {"PROMPT_COMMAND", ""}, {"HISTFILE", "/dev/null"}};
+        MultiplexerRun run(GetParam(), inside);
+        PtySession& terminal = run.terminal();
+        ASSERT_TRUE(terminal.wait_for_text("$")) << terminal.screen().dump();
+        terminal.send(testing_support::build_path(program) + "\r");
+        ASSERT_TRUE(terminal.wait_until(shows_prompt)) << terminal.screen().dump();
+        std::optional<pid_t> job;
+        ASSERT_TRUE(terminal.wait_for_condition([&] {
+            job = process_of(program, directory.path());
+            return job.has_value();
+        }));
+
+        ::kill(*job, SIGSTOP);
+        ASSERT_TRUE(terminal.wait_for_condition([&] {
+            return run.text_record().find("Stopped") != std::string::npos;
+        })) << run.text_record();
+        const std::string before_continue = switches_of(*job);
+        ::kill(*job, SIGCONT);
+        // The shell hears of the continue at once; the program has run once it switched.
+        ASSERT_TRUE(
+            terminal.wait_for_condition([&] { return switches_of(*job) != before_continue; }));
+
+        terminal.send("fg\r");
+        EXPECT_TRUE(terminal.wait_until(shows_whole_page)) << terminal.screen().dump();
+        // Raw again: one key, no Enter, no echo, is the next page.
+        const std::string before = terminal.screen().dump();
+        terminal.send("x");
+        ASSERT_TRUE(terminal.wait_until([&](const TerminalScreen& screen) {
+            return shows_prompt(screen) && screen.dump() != before;
+        })) << terminal.screen().dump();
+        terminal.send("\x1b");
+        if (std::string_view(program).find("win") != std::string_view::npos) {
+            ASSERT_TRUE(terminal.wait_for_condition(
+                [&] { return run.text_record().find("more?") == std::string::npos; }));
+            terminal.send("q");
         }
         EXPECT_TRUE(terminal.wait_for_condition(
             [&] { return !process_of(program, directory.path()).has_value(); }));

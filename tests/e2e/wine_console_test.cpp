@@ -262,6 +262,34 @@ TEST_F(WineMirtc, BatchWritesOnePageForEveryKeyUpToEscape) {
     }
 }
 
+// A reader that stops reading (head, after its first 100 bytes) or is gone before the first page
+// is no write error: mirtc pages on until Escape and ends quietly with its own status, as it
+// does on Linux. Under Wine such a pipe's writes fail as a pipe with no process on its other end.
+TEST_F(WineMirtc, AReaderThatStopsReadingIsNoWriteError) {
+    const struct {
+        const char* label;
+        const char* reader;
+    } cases[] = {
+        {"head -c 100", "head -c 100 >/dev/null"},
+        {"a reader that is gone at once", "true"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ScratchDirectory directory;
+        directory.write("mirt.dta", numbered_verse(98, "\r\n"));
+        PtyOptions options = wine_run(directory, "mirtc");
+        options.arguments.insert(options.arguments.begin(),
+                                 {"-c",
+                                  "printf 'abcdefgh\\033' | \"$0\" \"$@\" 2>errors.txt | " +
+                                      std::string(c.reader) + "; exit \"${PIPESTATUS[1]}\"",
+                                  options.program});
+        options.program = "/bin/bash";
+        PtySession session(options);
+        EXPECT_EQ(session.wait_exit(start_wait), 0);
+        EXPECT_EQ(directory.read("errors.txt"), "");
+    }
+}
+
 // With the keys piped in and the pages in a file, the console is still there (CONOUT$): every
 // page's clear acts on it, so what stood on the terminal before the program is gone, and the
 // cursor is home.

@@ -139,6 +139,21 @@ std::optional<int> MultiplexerRun::wait_exit(std::chrono::milliseconds timeout) 
     return status;
 }
 
+void MultiplexerRun::send_keys(std::string_view bytes) {
+    if (multiplexer_ == Multiplexer::tmux) {
+        std::vector<std::string> command = {"/usr/bin/tmux", "-L", session_, "send-keys", "-t",
+                                            session_,        "-H"};
+        for (const char byte : bytes) {
+            char hex[3];
+            std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(byte));
+            command.emplace_back(hex);
+        }
+        run_command(command);
+    } else {
+        run_command({"/usr/bin/screen", "-S", session_, "-X", "stuff", std::string(bytes)});
+    }
+}
+
 std::string MultiplexerRun::text_record() {
     std::string text;
     if (multiplexer_ == Multiplexer::tmux) {

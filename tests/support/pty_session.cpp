@@ -12,6 +12,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
 #include <span>
 #include <stdexcept>
 #include <system_error>
@@ -509,13 +510,31 @@ bool last_sent_is(std::string_view output, std::string_view code, std::string_vi
     return sent != std::string_view::npos && (undone == std::string_view::npos || sent > undone);
 }
 
-std::string build_path(std::string_view target) {
+namespace {
+
+std::string build_directory() {
     const char* directory = std::getenv("MIRT_BUILD_DIR");
     if (directory == nullptr || *directory == '\0') {
         throw std::runtime_error("MIRT_BUILD_DIR is not set; run the tests through ctest");
     }
+    return directory;
+}
+
+}  // namespace
+
+std::string build_path(std::string_view target) {
     const std::string name(target);
-    return std::string(directory) + "/" + name + "/" + name;
+    return build_directory() + "/" + name + "/" + name;
+}
+
+std::string source_path(std::string_view path) {
+    // The build's cache names the source tree it was configured from.
+    std::ifstream cache(build_directory() + "/CMakeCache.txt");
+    const std::string key = "CMAKE_HOME_DIRECTORY:INTERNAL=";
+    for (std::string line; std::getline(cache, line);) {
+        if (line.starts_with(key)) return line.substr(key.size()) + "/" + std::string(path);
+    }
+    throw std::runtime_error("the build's cache does not name its source tree");
 }
 
 }  // namespace testing_support

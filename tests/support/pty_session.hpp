@@ -156,4 +156,7 @@ bool last_sent_is(std::string_view output, std::string_view code, std::string_vi
 // Where the build puts a program: $MIRT_BUILD_DIR/<target>/<target>.
 std::string build_path(std::string_view target);
 
+// A file of the source tree the build was made from, by its path there.
+std::string source_path(std::string_view path);
+
 }  // namespace testing_support
