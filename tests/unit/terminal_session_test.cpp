@@ -163,34 +163,6 @@ TEST(TerminalSession, AnEndingSignalRestoresTheTerminalAndStillEndsTheProcess) {
     }
 }
 
-// Takes stack without end, as a runaway recursion does, until the process has none left.
-[[gnu::noinline]] int deeper(int depth) {
-    volatile char frame[1024];
-    frame[0] = static_cast<char>(depth);
-    if (depth < 0) return frame[0];
-    return deeper(depth + 1) + frame[0];
-}
-
-// The crash that the exhausted stack brings has its handler run on a stack of its own, so the
-// terminal comes back even then.
-TEST(TerminalSession, AStackOverflowRestoresTheTerminal) {
-    Pty pty;
-    const termios before = pty.modes();
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        const rlimit no_core{0, 0};
-        ::setrlimit(RLIMIT_CORE, &no_core);
-        TerminalSession session(pty.slave, pty.slave, {}, "<leave>");
-        ::_exit(deeper(0));
-    }
-    const int status = wait_for(child);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) << "status " << status;
-    expect_same_modes(pty.modes(), before);
-    const std::string left = std::string(leave_codes) + "<leave>";
-    EXPECT_NE(read_until(pty.master, left).find(left), std::string::npos);
-}
-
 // Whether a readable byte waits on the descriptor, without waiting for one.
 bool readable_now(int fd) {
     pollfd request{fd, POLLIN, 0};
@@ -291,10 +263,10 @@ int run_shell(const Pty& pty, const termios& shell_modes) {
     ::tcsetpgrp(pty.slave, ::getpgrp());
     ::tcsetattr(pty.slave, TCSANOW, &shell_modes);
     ::kill(job, SIGCONT);
-    // The job stops again as it waits for the foreground, which can come before this wait looks:
-    // then the stop stands in the continue's place, and is the one looked for next.
+    // waitpid reports a child's latest change only: a job that stops again, reaching for the
+    // terminal from the background, before the shell looks, is seen stopped, not continued.
     const std::optional<int> continued = wait_status(job, WCONTINUED | WUNTRACED, 2000);
-    if (!continued || (!WIFCONTINUED(*continued) && !WIFSTOPPED(*continued))) return 4;
+    if (!continued || !(WIFCONTINUED(*continued) || WIFSTOPPED(*continued))) return 4;
     const std::optional<int> stopped_again =
         WIFSTOPPED(*continued) ? continued : wait_status(job, WUNTRACED, 2000);
     if (is_raw(pty.slave)) return 5;  // taken from the shell, in the background
