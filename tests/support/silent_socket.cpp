@@ -61,7 +61,7 @@ SilentXDisplay::SilentXDisplay() {
             continue;
         }
         path_ = path;
-        display_ = ":" + std::to_string(number);
+        display_ = std::string(":").append(std::to_string(number));
         return;
     }
     throw std::runtime_error("no free X display number");
