@@ -1,8 +1,16 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Wine in a prefix of the build's own:
-#   wine-run.sh PREFIX PROGRAM [ARGUMENT...]   run it (the prefix is prepared first when needed)
-#   wine-run.sh PREFIX --prepare               only prepare the prefix and start its server
-#   wine-run.sh PREFIX --stop                  end the prefix's server and wait until it is gone
+#   wine-run.sh PREFIX [--wine-errors] PROGRAM [ARGUMENT...]
+#                                        run it (the prefix is prepared first when needed)
+#   wine-run.sh PREFIX [--wine-errors] --prepare
+#                                        only prepare the prefix and start its server
+#   wine-run.sh PREFIX [--wine-errors] --stop
+#                                        end the prefix's server and wait until it is gone
+#
+# Wine's own messages are off, since the program's standard error is often what a test reads.
+# --wine-errors keeps Wine's error messages, where only a person reads standard error (the
+# Windows suite's tests and their listings): a program that Wine fails to start then says why
+# instead of ending with a bare status.
 #
 # The first program of a Wine server session starts Wine's services, which keep that program's
 # standard streams open: whoever reads them would wait for minutes. So the server is started here,
@@ -14,6 +22,11 @@ prefix=$1
 shift
 export WINEPREFIX=$prefix
 export WINEDEBUG=-all
+if [ "${1-}" = --wine-errors ]; then
+    # Debian's wine script hints at a missing 32-bit Wine unless the setting starts with -all.
+    WINEDEBUG=-all,err+all
+    shift
+fi
 export WINEDLLOVERRIDES='mscoree,mshtml='
 # Console programs and tests need no display; one program on a display and another without in
 # the same server session would not share a desktop.
