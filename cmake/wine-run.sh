@@ -34,15 +34,19 @@ unset DISPLAY WAYLAND_DISPLAY
 
 quiet() { "$@" </dev/null >/dev/null 2>&1 9>&-; }
 
-# A step of the preparation that fails ends the script with a line saying which one, so that a
-# test or a test listing that fails here says why.
+# A step of the preparation that fails ends the script with a line saying which one and what
+# Wine said, so that a test or a test listing that fails here says why. Wine's error messages go
+# to a file, which no one waits on when the services keep it open; the file is gone once read.
 step() {
-    local status=0
-    quiet "$@" || status=$?
+    local status=0 errors
+    errors=$(mktemp)
+    WINEDEBUG=-all,err+all "$@" </dev/null >/dev/null 2>"$errors" 9>&- || status=$?
     if ((status != 0)); then
         echo "wine-run.sh: '$*' failed with status $status in $prefix" >&2
-        exit "$status"
+        cat "$errors" >&2
     fi
+    rm -f "$errors"
+    ((status == 0)) || exit "$status"
 }
 
 # Preparing, running and stopping take one lock per prefix, so a server is never being ended
@@ -53,7 +57,19 @@ lock() {
     flock 9
 }
 
+# Wine's fixed Windows areas, the shared user data page at 0x7ffe0000 among them, lie in the
+# gigabyte above the loader (at 0x7d000000) over which the kernel places the loader's heap at
+# random. Wine's preloader reserves those areas before the heap is made; without it about one
+# program in 8000 finds the heap on that page and ends with status 1 before it starts. Debian
+# packs the preloader on its own.
+preloader=/usr/lib/wine/wine64-preloader
+
 prepare() {
+    if [ ! -x "$preloader" ]; then
+        echo "wine-run.sh: $preloader is missing, without which Wine fails to start a" \
+            "program now and then (scripts/setup.sh installs wine64-preloader)" >&2
+        exit 1
+    fi
     lock
     # A new server (status 0; 2 means one runs already) gets its services started, and the crash
     # dialog turned off, since it would hold a crashing test until its time-out.
