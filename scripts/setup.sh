@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  g++ cmake ninja-build pkg-config
+  g++ clang cmake ninja-build pkg-config clang-format
   googletest libgtest-dev
   libvterm-dev
   libncurses-dev
@@ -12,10 +12,11 @@ packages=(
   screen tmux xterm locales
   dpkg-dev man-db desktop-file-utils lintian
 )
-# The Windows build and its tests: the cross compiler and Wine, without the recommended extras
-# (Wine's would bring a whole desktop's worth of packages), but with Wine's preloader, which only
-# wine64 suggests: without it about one Windows program in 8000 fails to start.
-windows_packages=(g++-mingw-w64-x86-64-posix wine wine64 wine64-preloader)
+# The Windows build, its installer and its tests: the cross compiler, NSIS and Wine, without
+# the recommended extras (Wine's would bring a whole desktop's worth of packages), but with Wine's
+# preloader, which only wine64 suggests: without it about one Windows program in 8000 fails to
+# start.
+windows_packages=(g++-mingw-w64-x86-64-posix nsis wine wine64 wine64-preloader)
 
 missing() {
   for package in "$@"; do
