@@ -17,8 +17,6 @@ public:
     // Watches the window's X events, when it is on X11.
     explicit HeldKeys(SDL_Window* window);
 
-    // The window has the focus now: the keys down at this moment were pressed elsewhere.
-    void focus_gained();
     // An event of the window's display, as SDL hands it on before the key and text events it
     // makes of it.
     void saw(const SDL_SysWMmsg& message);
@@ -26,10 +24,10 @@ public:
     bool passing_over() const { return passing_over_; }
 
 private:
-    SDL_Window* window_;
-    bool on_x11_ = false;
     // By X key code.
     std::bitset<256> held_;
+    // Keys that went down while the window had the focus, and are down still.
+    std::bitset<256> pressed_here_;
     bool passing_over_ = false;
 };
 

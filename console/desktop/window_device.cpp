@@ -67,7 +67,6 @@ void DesktopWindowDevice::create(const model::TextWindow& window) {
     SDL_SetWindowMinimumSize(window_.get(), smallest.x, smallest.y);
     has_focus_ = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_INPUT_FOCUS) != 0;
     held_keys_.emplace(window_.get());
-    if (has_focus_) held_keys_->focus_gained();
     painter_.emplace(*font_, palette_for(window.kind()));
     repaint_all_ = true;
     SDL_StartTextInput();
@@ -226,7 +225,6 @@ bool DesktopWindowDevice::handle_window_event(const SDL_WindowEvent& event, Wind
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             has_focus_ = true;
-            if (held_keys_) held_keys_->focus_gained();
             key_modifiers_ = static_cast<Uint16>(SDL_GetModState());
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
