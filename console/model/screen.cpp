@@ -20,6 +20,12 @@ Cell& Screen::cell_at(Position position) {
     return cells_[static_cast<std::size_t>(position.row * width_ + position.column)];
 }
 
+bool Screen::looks_like(const Screen& other) const {
+    return width_ == other.width_ && height_ == other.height_ && cursor_ == other.cursor_ &&
+           bells_ == other.bells_ && (clears_ == 0) == (other.clears_ == 0) &&
+           cells_ == other.cells_;
+}
+
 void Screen::clear() {
     std::fill(cells_.begin(), cells_.end(), Cell{' ', attribute_});
     cursor_ = {};

@@ -47,6 +47,10 @@ public:
     std::uint64_t clears() const { return clears_; }
     // Grows with every change, so a display can tell whether it is behind.
     std::uint64_t version() const { return version_; }
+    // Whether a display shows this screen as it shows the other: the same size, cells and
+    // cursor, the same bells rung, and both cleared or neither. A clear of a blank screen
+    // changes nothing to look at.
+    bool looks_like(const Screen& other) const;
 
     // Every cell becomes a blank in the current attribute, the cursor goes home.
     void clear();

@@ -1,9 +1,10 @@
 // The PC text console: the screen model, the keys that answer it and the display that shows
 // it. The display is refreshed the way a monitor shows video memory: before every key wait, at
 // the end, and at most every frame interval while output goes on, so a page written at once
-// costs one frame.
+// costs one frame, and a key wait after output that changed nothing to look at costs none.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "console/conio.hpp"
@@ -37,8 +38,12 @@ public:
     // Text through the operating system's console device: cells keep their attribute.
     void write_device(std::string_view bytes);
 
-    // Shows the model now, if anything was ever drawn on it.
+    // Shows the model, if anything was ever drawn on it and it looks different from the last
+    // frame.
     void present();
+    // Shows the model now, also unchanged: what the display shows is no longer known, or its
+    // size changed.
+    void refresh();
 
 private:
     void changed();
@@ -49,6 +54,8 @@ private:
     FramePacer pacer_;
     model::Attribute normal_;
     bool drawn_ = false;
+    // The screen as the display last showed it.
+    std::optional<model::Screen> shown_;
 };
 
 // A standard stream on the PC console: bytes go through the operating system's console device,

@@ -3,8 +3,6 @@
 #include <curses.h>
 #include <term.h>
 
-#include <array>
-
 #include "console/terminal/profile.hpp"
 
 namespace console::terminal {
@@ -14,8 +12,9 @@ TerminalCapabilities terminal_capabilities() {
     int error = 0;
     // The description is only read: no descriptor is needed, and nothing is sent.
     if (::setupterm(nullptr, -1, &error) != OK) return capabilities;
-    std::array<char, 4> bce_name = {'b', 'c', 'e', '\0'};
-    capabilities.background_colour_erase = ::tigetflag(bce_name.data()) > 0;
+    // The capability by its place in the description, as term.h names it: asking for it by
+    // its name would first build the library's table of every capability name.
+    capabilities.background_colour_erase = back_color_erase;
     ::del_curterm(cur_term);
     return capabilities;
 }

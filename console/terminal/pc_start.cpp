@@ -61,7 +61,7 @@ void repaint_when_resumed() {
     running.key_wait->wake_on(running.session->resumed_fd(), [] {
         if (!running.session->take_resumed()) return;
         running.display->invalidate();
-        running.run->console().present();
+        running.run->console().refresh();
     });
 }
 
@@ -71,7 +71,7 @@ void repaint_when_resized() {
     running.resized.emplace({SIGWINCH});
     running.key_wait->wake_on(running.resized->fd(), [] {
         running.resized->drain();
-        if (running.resized->take(SIGWINCH)) running.run->console().present();
+        if (running.resized->take(SIGWINCH)) running.run->console().refresh();
     });
 }
 

@@ -179,9 +179,16 @@ void remove_handlers() {
     }
 }
 
-// Every byte reaches the program as typed, and output goes out as sent.
+// Every byte reaches the program as typed, and output goes out as sent: the flags of the C
+// library's raw mode (cfmakeraw), set here by name, which spares the start the page of the C
+// library's constants that its copy reads them from.
 termios raw_modes(termios modes) {
-    ::cfmakeraw(&modes);
+    modes.c_iflag &=
+        ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+    modes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    modes.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+    modes.c_cflag |= CS8;
     modes.c_cc[VMIN] = 1;
     modes.c_cc[VTIME] = 0;
     return modes;
