@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 
 namespace console::model {
 
@@ -23,7 +24,7 @@ Cell& Screen::cell_at(Position position) {
 bool Screen::looks_like(const Screen& other) const {
     return width_ == other.width_ && height_ == other.height_ && cursor_ == other.cursor_ &&
            bells_ == other.bells_ && (clears_ == 0) == (other.clears_ == 0) &&
-           cells_ == other.cells_;
+           std::memcmp(cells_.data(), other.cells_.data(), cells_.size() * sizeof(Cell)) == 0;
 }
 
 void Screen::clear() {

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <type_traits>
 #include <vector>
 
 #include "console/model/attribute.hpp"
@@ -17,6 +19,8 @@ struct Cell {
 
     friend constexpr bool operator==(const Cell&, const Cell&) = default;
 };
+// Cells are compared as bytes, a whole screen at a time.
+static_assert(std::has_unique_object_representations_v<Cell>);
 
 // Columns and rows count from 0 in the model; the console operations count from 1.
 struct Position {
@@ -37,6 +41,8 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     const Cell& at(int column, int row) const;
+    // Every cell, row after row.
+    std::span<const Cell> cells() const { return cells_; }
     Position cursor() const { return cursor_; }
     Attribute attribute() const { return attribute_; }
     void set_attribute(Attribute attribute) { attribute_ = attribute; }

@@ -1,6 +1,7 @@
 #include "console/terminal/pc_renderer.hpp"
 
 #include <algorithm>
+#include <span>
 
 #include "console/charset/cp437.hpp"
 
@@ -26,11 +27,12 @@ std::string PcRenderer::frame(const model::Screen& model, int terminal_columns, 
         grid_.start_over(terminal_columns, terminal_rows, columns, rows, std::nullopt);
     }
     looks_.resize(static_cast<std::size_t>(columns * rows));
+    const std::span<const model::Cell> cells = model.cells();
+    auto look = looks_.begin();
     for (int row = 0; row < rows; ++row) {
-        for (int column = 0; column < columns; ++column) {
-            looks_[static_cast<std::size_t>(row * columns + column)] =
-                appearance(model.at(column, row));
-        }
+        const auto row_cells = cells.subspan(static_cast<std::size_t>(row * model.width()),
+                                             static_cast<std::size_t>(columns));
+        look = std::transform(row_cells.begin(), row_cells.end(), look, appearance);
     }
     grid_.draw(looks_);
     const model::Position cursor{std::min(model.cursor().column, terminal_columns - 1),

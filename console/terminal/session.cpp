@@ -139,21 +139,22 @@ extern "C" void on_continue_signal(int) {
     errno = saved_errno;
 }
 
+// One call a signal puts our handler in and hands back the one it replaces. A signal the
+// process ignores stays ignored (as under nohup): its old action goes back at once, while the
+// hand-over signals are held back, so ours never sees it.
 void install(int signal_number, void (*handler)(int)) {
     const auto index = static_cast<std::size_t>(signal_number);
-    struct sigaction& previous = held.previous_actions[index];
-    ::sigaction(signal_number, nullptr, &previous);
-    // A signal the process ignores stays ignored (as under nohup).
-    held.installed[index] = previous.sa_handler != SIG_IGN;
-    if (!held.installed[index]) return;
     struct sigaction action {};
     action.sa_handler = handler;
     action.sa_mask = held.handled;
     action.sa_flags = handler == on_ending_signal ? 0 : SA_RESTART;
-    ::sigaction(signal_number, &action, nullptr);
+    struct sigaction& previous = held.previous_actions[index];
+    ::sigaction(signal_number, &action, &previous);
+    held.installed[index] = previous.sa_handler != SIG_IGN;
+    if (!held.installed[index]) ::sigaction(signal_number, &previous, nullptr);
 }
 
-void install_handlers() {
+void choose_signals() {
     sigemptyset(&held.ending);
     for (const int signal_number : fixed_ending_signals) sigaddset(&held.ending, signal_number);
     for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) {
@@ -162,6 +163,9 @@ void install_handlers() {
     held.handled = held.ending;
     sigaddset(&held.handled, SIGTSTP);
     sigaddset(&held.handled, SIGCONT);
+}
+
+void install_handlers() {
     for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
         if (sigismember(&held.ending, signal_number) == 1) install(signal_number, on_ending_signal);
     }
@@ -169,12 +173,17 @@ void install_handlers() {
     install(SIGCONT, on_continue_signal);
 }
 
+// A signal that had its default action keeps our handler, which does just what the default
+// does once the session is over (the terminal is no longer ours to give back): only the
+// handlers the process had of its own go back, and the end of a run costs no call a signal.
 void remove_handlers() {
     for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
         const auto index = static_cast<std::size_t>(signal_number);
-        if (held.installed[index]) {
-            ::sigaction(signal_number, &held.previous_actions[index], nullptr);
-            held.installed[index] = false;
+        if (!held.installed[index]) continue;
+        held.installed[index] = false;
+        const struct sigaction& previous = held.previous_actions[index];
+        if (previous.sa_handler != SIG_DFL || (previous.sa_flags & SA_SIGINFO) != 0) {
+            ::sigaction(signal_number, &previous, nullptr);
         }
     }
 }
@@ -228,12 +237,13 @@ TerminalSession::TerminalSession(int keyboard_fd, int display_fd, std::string_vi
         resumed_read_end_ = ends[0];
         held.resumed_write_end = ends[1];
     }
-    // Without a terminal on either side there is nothing to give back, and the signals keep
-    // their usual actions: a batch run is spared some 170 system calls.
-    if (held.keyboard_fd >= 0 || held.display_fd >= 0) install_handlers();
+    choose_signals();
     // A continue signal that comes while the terminal is taken the first time (the process was
     // started in the background and stopped here) finds it taken.
     const HandOverHeld hand_over;
+    // Without a terminal on either side there is nothing to give back, and the signals keep
+    // their usual actions: a batch run is spared some 60 system calls.
+    if (held.keyboard_fd >= 0 || held.display_fd >= 0) install_handlers();
     active = 1;
     // Keys typed before this point are kept: the change takes effect without flushing input.
     if (held.keyboard_fd >= 0) ::tcsetattr(keyboard_fd, TCSANOW, &held.taken_modes);

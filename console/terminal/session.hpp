@@ -24,7 +24,9 @@ public:
     TerminalSession& operator=(const TerminalSession&) = delete;
 
     // Default colours, auto-wrap and a visible cursor on the display, then leave_extra; the
-    // keyboard's modes as they were; the signal handlers as they were. Later calls do nothing.
+    // keyboard's modes as they were; the process's own signal handlers as they were (a signal
+    // of default action keeps the session's, which now acts as the default). Later calls do
+    // nothing.
     void restore();
 
     // Changes what taking the terminal sends after auto-wrap off, and what giving it back
