@@ -2,7 +2,7 @@
 // medians over repeated runs, what the benchmark table needs:
 //
 //   pty_meter session RUNS -- COMMAND...   first_page_ms, escape_ms
-//   pty_meter pages PAGES -- COMMAND...    page_bytes, minimum_bytes
+//   pty_meter pages PAGES -- COMMAND...    page_bytes, minimum_bytes, page_ms
 //   pty_meter first-frame RUNS -- COMMAND...   first_frame_ms
 //
 // A session waits for the first page (the prompt "more?" standing at the cursor and the output
@@ -175,12 +175,13 @@ void measure_pages(int pages, const std::vector<std::string>& command) {
     Run run(command);
     run.settle();
     if (run.ended()) throw std::runtime_error("the program ended before its first prompt");
-    std::vector<double> sent, least;
+    std::vector<double> sent, least, took;
     ScreenSnapshot before = snapshot(run.screen());
     for (int page = 0; page < pages; ++page) {
         run.take_output();
+        const Clock::time_point typed = Clock::now();
         run.type(next_page_key);
-        run.settle();
+        took.push_back(milliseconds_between(typed, run.settle()));
         const ScreenSnapshot after = snapshot(run.screen());
         sent.push_back(static_cast<double>(run.take_output().size()));
         least.push_back(static_cast<double>(minimum_bytes(before, after)));
@@ -191,6 +192,7 @@ void measure_pages(int pages, const std::vector<std::string>& command) {
     run.finish();
     print("page_bytes", median(sent));
     print("minimum_bytes", median(least));
+    print("page_ms", median(took));
 }
 
 std::string directory_of_this_program() {

@@ -149,15 +149,18 @@ mapfile -t times < <(hyper "$work/verse" --warmup 2 --runs 10 -- \
 row 2 "pages per second, batch" mirtc "$(awk -v s="${times[0]}" 'BEGIN { printf "%.0f", 10000 / s }')" \
   "shuf -rn 240000" "$(awk -v s="${times[1]}" 'BEGIN { printf "%.0f", 10000 / s }')" "-" ""
 
-# 3. Bytes sent to the terminal per page.
+# 3. Bytes sent to the terminal per page; the time from the key to the settled page is kept for
+# the web pages' figures below.
 say "3: bytes per page"
+declare -A terminal_page_ms
 for program in mirtcolor mirtc mirtcwin winmirt; do
   if built "$program"; then
     figures=$(cd "$work/verse" && "$meter" pages 30 -- "$bin/$program/$program")
     sent=$(awk '$1 == "page_bytes" { print $2 }' <<<"$figures")
     least=$(awk '$1 == "minimum_bytes" { print $2 }' <<<"$figures")
+    terminal_page_ms[$program]=$(one "$(awk '$1 == "page_ms" { print $2 }' <<<"$figures")")
   else
-    sent="not built yet" least="n/a"
+    sent="not built yet" least="n/a" terminal_page_ms[$program]=n/a
   fi
   row 3 "bytes per page, 80x25" "$program" "$sent" "minimum for the changed cells" "$least" \
     "<= 1.3x" "r <= 1.3"
@@ -249,6 +252,39 @@ if [ -x "$bin/bench/bare_sdl_window" ] && command -v Xvfb >/dev/null; then
   kill "$xvfb_pid"
   xvfb_pid=
 fi
+
+# 8. The web pages: the bytes a browser fetches for each program's page, gzipped, beside the
+# program built for the terminal; in Chromium and Firefox ESR the time from loading the page to
+# its first page and from a key to the next page, beside the same program on a terminal.
+say "8: the web pages"
+cmake --preset web >/dev/null
+cmake --build --preset web >/dev/null
+web=$(node bench/web.mjs "$PWD/build/web/site" 9 30)
+web_figure() { one "$(awk -v name="$1" '$1 == name { print $2 }' <<<"$web")"; }
+kib() { if number "$1"; then awk -v b="$1" 'BEGIN { printf "%.1f", b / 1024 }'; else echo n/a; fi; }
+row 8 "the whole site, gzipped (KiB)" "all four" "$(kib "$(web_figure site_gzip_bytes)")" "-" "-" \
+  "-" ""
+for program in mirtcolor mirtc mirtcwin winmirt; do
+  if built "$program"; then
+    binary=$(kib "$(gzip -9c "$bin/$program/$program" | wc -c)")
+    terminal_first=$(one "$(meter "$PWD/examples" session 9 first_page_ms "$bin/$program/$program")")
+  else
+    binary="not built yet" terminal_first=n/a
+  fi
+  row 8 "a page's files, gzipped (KiB)" "$program" "$(kib "$(web_figure "${program}_gzip_bytes")")" \
+    "its terminal program, gzipped" "$binary" "-" ""
+  for browser in chromium firefox; do
+    row 8 "load to first page, $browser (ms)" "$program" \
+      "$(web_figure "${browser}_${program}_first_page_ms")" "its first page on a terminal" \
+      "$terminal_first" "-" ""
+    row 8 "key to next page, $browser (ms)" "$program" \
+      "$(web_figure "${browser}_${program}_key_page_ms")" "the same key on a terminal" \
+      "${terminal_page_ms[$program]}" "-" ""
+    row 8 "key to the page in the document, $browser (ms)" "$program" \
+      "$(web_figure "${browser}_${program}_key_document_ms")" "the same key on a terminal" \
+      "${terminal_page_ms[$program]}" "-" ""
+  done
+done
 
 # ---- The table.
 echo "Machine: $(nproc) CPUs, $(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo)," \

@@ -1,6 +1,9 @@
 #include "core/draw.hpp"
 
+#include <chrono>
 #include <ctime>
+
+#include "core/seed_clock.hpp"
 
 namespace core {
 
@@ -33,7 +36,8 @@ std::string_view drawline() {
 }
 
 void randomize() {
-    generator.seed(static_cast<std::uint16_t>(std::time(nullptr) & 0xFFFF));
+    const std::time_t now = std::chrono::system_clock::to_time_t(seed_clock());
+    generator.seed(static_cast<std::uint16_t>(now & 0xFFFF));
 }
 
 }  // namespace core

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <ctime>
 
+#include "core/seed_clock.hpp"
+
 namespace core {
 
 void EightyColumnGenerator::seed(int hour, int minute, int second, int hundredths) {
@@ -20,7 +22,7 @@ std::uint16_t EightyColumnGenerator::draw_below(std::uint16_t n) {
 
 void seed_from_time_of_day(EightyColumnGenerator& generator) {
     using namespace std::chrono;
-    const auto now = system_clock::now();
+    const auto now = seed_clock();
     const std::time_t seconds = system_clock::to_time_t(now);
     // The process has one thread, so the C library's shared result of localtime is ours alone.
     const std::tm local = *std::localtime(&seconds);

@@ -1,16 +1,12 @@
 #include "core/verse_reader.hpp"
 
-#include <algorithm>
 #include <array>
 #include <cassert>
-#include <cstring>
+#include <cstddef>
 #include <optional>
-#include <span>
-#include <string_view>
 
 #include "core/block_reader.hpp"
 #include "core/control_bytes.hpp"
-#include "core/utf8_line.hpp"
 
 namespace core {
 
@@ -20,7 +16,19 @@ using control::carriage_return;
 using control::end_of_file;
 using control::line_feed;
 
-// Verse bytes with the CR and Ctrl-Z rules applied, read in blocks of 512 bytes.
+constexpr std::size_t piece_length = MAX - 1;
+
+// The most bytes of data reading as UTF-8 takes before the store is full: the byte order mark
+// looked for, every slot's piece in characters of up to four bytes and the line feed behind
+// it, and the one byte that shows a file is not UTF-8.
+constexpr std::size_t longest_character = 4;
+constexpr std::size_t most_taken_as_utf8 =
+    byte_order_mark.size() +
+    static_cast<std::size_t>(last_slot) * (piece_length * longest_character + 1) + 1;
+
+// Verse bytes with the CR and Ctrl-Z rules applied, read in blocks of 512 bytes. While it is
+// asked to, it keeps what it gives, so that the data can be read again from its start once
+// reading it as UTF-8 has shown that it is not.
 class VerseBytes {
 public:
     explicit VerseBytes(ByteSource& source) : block_(source) {}
@@ -28,6 +36,23 @@ public:
     // The next byte of the data, or nothing once the data has ended; the end is final, and a
     // failed read is the end.
     std::optional<char> next() {
+        if (given_ < kept_length_) return kept_[given_++];
+        const std::optional<char> byte = read();
+        if (byte && keeping_) {
+            assert(kept_length_ < kept_.size());
+            kept_[kept_length_++] = *byte;
+            ++given_;
+        }
+        return byte;
+    }
+
+    // Gives the kept bytes again from the first, then goes on with the data.
+    void read_again() { given_ = 0; }
+    // Keeps nothing more: no second reading will follow.
+    void stop_keeping() { keeping_ = false; }
+
+private:
+    std::optional<char> read() {
         while (!ended_ && block_.fill()) {
             const char byte = block_.unread().front();
             block_.take(1);
@@ -39,73 +64,74 @@ public:
         return std::nullopt;
     }
 
-private:
     BlockReader<512> block_;
     bool ended_ = false;
+    std::array<char, most_taken_as_utf8> kept_;
+    std::size_t kept_length_ = 0;
+    std::size_t given_ = 0;
+    bool keeping_ = true;
 };
 
-enum class LineEnd { at_line_feed, at_end_of_data, cut };
-
-// Reads one line's bytes into `room`: up to its line feed, which is consumed and not kept, up
-// to the end of the data, or until `room` is full (the line goes on). Sets length to the bytes
-// kept.
-LineEnd read_line(VerseBytes& bytes, std::span<char> room, std::size_t& length) {
-    length = 0;
-    while (length < room.size()) {
-        const std::optional<char> byte = bytes.next();
-        if (!byte) return LineEnd::at_end_of_data;
-        if (*byte == line_feed) return LineEnd::at_line_feed;
-        room[length++] = *byte;
+// Reads one piece into the slot: the characters up to a line feed (consumed, not kept), up to
+// the end of the data, or piece_length of them; then the next character is left for the next
+// piece. A zero byte closes the stored text. True when the read met the end of the data.
+template <typename Text>
+bool read_piece(Text& text, Slot& slot) {
+    std::size_t length = 0;
+    bool met_end = false;
+    while (length < piece_length) {
+        const std::optional<char> character = text.next();
+        met_end = !character;
+        if (met_end || *character == line_feed) break;
+        slot[length++] = *character;
     }
-    return LineEnd::cut;
+    slot[length] = 0;
+    return met_end;
 }
 
-constexpr std::size_t piece_length = MAX - 1;
-
-// Stores a line's text from slot lncntr on, in pieces of piece_length characters and the
-// remainder. The piece that meets the end of the data, and the one read into the last slot,
-// are not counted. Returns true when loading is over.
-bool store_pieces(std::string_view text, LineEnd end, LineStore& into) {
+// The line rules: pieces into slot lncntr on. The piece that meets the end of the data, and the
+// one read into the last slot, are not counted.
+template <typename Text>
+void fill_store(Text& text, LineStore& into) {
+    into.lncntr = 1;
+    into.howwide = 1;
     for (;;) {
-        Slot& slot = into.lines[static_cast<std::size_t>(into.lncntr)];
-        const std::size_t length = std::min(text.size(), piece_length);
-        std::memcpy(slot.data(), text.data(), length);
-        slot[length] = 0;
-        text.remove_prefix(length);
-        // A full piece is taken without looking further: the rest of the line is the next one.
-        const bool full = length == piece_length;
-        if (!full && end == LineEnd::at_end_of_data) return true;
-        if (into.lncntr == last_slot) return true;
+        const bool met_end = read_piece(text, into.lines[static_cast<std::size_t>(into.lncntr)]);
+        if (met_end || into.lncntr == last_slot) return;
         const auto width = static_cast<std::int16_t>(into.text(into.lncntr).size());
         if (width > into.howwide) into.howwide = width;
         ++into.lncntr;
-        if (!full) {
-            // A line is read in one go only as far as it can fill the store, so one that was
-            // cut never runs out before the store is full.
-            assert(end == LineEnd::at_line_feed);
+    }
+}
+
+// True when the data starts with a byte order mark, which is then taken; else nothing is.
+bool take_byte_order_mark(VerseBytes& bytes) {
+    for (const char mark : byte_order_mark) {
+        if (bytes.next() != mark) {
+            bytes.read_again();
             return false;
         }
     }
+    return true;
 }
 
 }  // namespace
 
 void load_lines(ByteSource& source, LineStore& into, CharacterCode code) {
     VerseBytes bytes(source);
-    into.lncntr = 1;
-    into.howwide = 1;
-    // Room for the longest line the store can still take: a character of UTF-8 has up to four
-    // bytes, and a line that is kept byte for byte needs less.
-    constexpr std::size_t longest_character = 4;
-    std::array<char, static_cast<std::size_t>(last_slot) * piece_length * longest_character> line;
-    for (;;) {
-        const auto pieces_left = static_cast<std::size_t>(last_slot - into.lncntr + 1);
-        const std::span<char> room(line.data(), pieces_left * piece_length * longest_character);
-        std::size_t length = 0;
-        const LineEnd end = read_line(bytes, room, length);
-        const std::size_t stored = store_line(room.first(length), code, end == LineEnd::cut);
-        if (store_pieces(std::string_view(line.data(), stored), end, into)) return;
+    if (take_byte_order_mark(bytes)) {
+        bytes.stop_keeping();
+        Utf8Text marked(bytes, code, OnFault::stand_in);
+        fill_store(marked, into);
+        return;
     }
+    Utf8Text text(bytes, code, OnFault::end);
+    fill_store(text, into);
+    if (!text.faulted() && text.showed_character()) return;
+    into = LineStore{};
+    bytes.stop_keeping();
+    bytes.read_again();
+    fill_store(bytes, into);
 }
 
 }  // namespace core

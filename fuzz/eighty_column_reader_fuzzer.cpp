@@ -1,11 +1,15 @@
 // winmirt's reader fed arbitrary files in reads of any size, checked against its reading rules
-// applied to the whole file at once: the same store, counts and widths in range, the error of a
-// failing read reported, and no more of the file read than the rules look at.
+// applied to the whole file at once: the lines read as UTF-8 in Windows-1252 when the file starts
+// with a byte order mark, or when the lines taken hold no byte outside a character and a
+// character Windows-1252 can show, else byte for byte. The same store, counts and widths in
+// range, the error of a failing read reported, and no more of the file read than the rules look
+// at.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,7 +17,8 @@
 #include "console/charset/windows_1252.hpp"
 #include "core/eighty_column_reader.hpp"
 #include "core/eighty_column_store.hpp"
-#include "core/utf8_line.hpp"
+#include "core/utf8.hpp"
+#include "core/verse_encoding.hpp"
 #include "fuzz/fuzz_check.hpp"
 #include "tests/portable/memory_source.hpp"
 
@@ -65,24 +70,87 @@ private:
     bool looked_past_the_end_ = false;
 };
 
+// Whether a line's text is UTF-8 throughout, and whether it holds a character the set can show.
+struct Utf8Line {
+    bool well_formed = true;
+    bool shows_character = false;
+};
+
+Utf8Line utf8_line(std::string_view text) {
+    Utf8Line line;
+    while (!text.empty()) {
+        const std::optional<core::Utf8Character> character = core::decode_utf8(text);
+        if (!character) return {false, false};
+        if (character->character >= 0x80) {
+            line.shows_character =
+                line.shows_character ||
+                core::shown_code(character->character, console::charset::windows_1252_code);
+        }
+        text.remove_prefix(character->length);
+    }
+    return line;
+}
+
+class TextBytes {
+public:
+    explicit TextBytes(std::string_view text) : text_(text) {}
+    std::optional<char> next() {
+        if (text_.empty()) return std::nullopt;
+        const char byte = text_.front();
+        text_.remove_prefix(1);
+        return byte;
+    }
+
+private:
+    std::string_view text_;
+};
+
+// A line's first 80 characters read as UTF-8 in Windows-1252, a '?' for a byte outside one.
+std::string first_characters(std::string_view text) {
+    TextBytes bytes(text);
+    core::Utf8Text characters(bytes, console::charset::windows_1252_code, core::OnFault::stand_in);
+    std::string stored;
+    while (stored.size() < width) {
+        const std::optional<char> character = characters.next();
+        if (!character) break;
+        stored += *character;
+    }
+    return stored;
+}
+
 ExpectedStore expected_store(std::string_view file, bool reads_fail_at_end) {
     ExpectedStore expected;
     RuleFile rules(file);
+    // The lines are the same whichever way their text is read; every line looked at counts
+    // towards that, the one a failing read cuts included.
+    std::vector<std::string> texts;
     while (expected.lines.size() < EightyColumnStore::slot_count && rules.has_byte()) {
-        // The whole line decides whether it is UTF-8, to be stored in Windows-1252; then its
-        // first 80 stored characters are kept.
-        std::string line;
+        std::string text;
         while (rules.has_byte() && rules.peek() != '\r') {
-            line += rules.peek();
+            text += rules.peek();
             rules.skip();
         }
-        line.resize(std::min(core::store_line(line, console::charset::windows_1252_code), width));
         if (rules.has_byte()) {
             rules.skip();
             if (rules.has_byte() && rules.peek() == '\n') rules.skip();
         }
+        texts.push_back(text);
         if (reads_fail_at_end && rules.looked_past_the_end()) break;
-        expected.lines.push_back(line);
+        expected.lines.push_back(text);
+    }
+    const bool marked = !texts.empty() && texts.front().starts_with(core::byte_order_mark);
+    bool well_formed = true;
+    bool shows_character = false;
+    for (const std::string& text : texts) {
+        const Utf8Line line = utf8_line(text);
+        well_formed = well_formed && line.well_formed;
+        shows_character = shows_character || line.shows_character;
+    }
+    const bool utf8 = marked || (well_formed && shows_character);
+    for (std::size_t line = 0; line < expected.lines.size(); ++line) {
+        std::string_view text = expected.lines[line];
+        if (line == 0 && marked) text.remove_prefix(core::byte_order_mark.size());
+        expected.lines[line] = utf8 ? first_characters(text) : std::string(text.substr(0, width));
     }
     expected.looked_past_the_end = rules.looked_past_the_end();
     expected.needed = rules.needed();

@@ -1,6 +1,6 @@
 // The key decoder fed arbitrary terminal input in bursts, with the short wait running out after
 // each burst: every key it gives is a key a program can be handed, the output stays bounded by
-// the input, and a pending sequence never outlives the wait.
+// the input, only the wait gives the Escape key, and a pending sequence never outlives the wait.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
@@ -58,6 +58,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (byte == escape) ++escapes_fed;
             // A byte ends at most what was pending and starts at most one key of its own.
             FUZZ_CHECK(keys.size() - before <= 2);
+            // An Escape followed at once by another byte is an Alt chord: only the wait that
+            // runs out makes the Escape key.
+            for (std::size_t key = before; key < keys.size(); ++key) {
+                FUZZ_CHECK(keys[key] != console::character_key(escape));
+            }
             // Plain ASCII typed with nothing pending is that key, at once.
             if (!was_waiting && byte != escape && byte < 0x7F) {
                 FUZZ_CHECK(keys.size() == before + 1 && !decoder.waiting());

@@ -1,8 +1,11 @@
 // The verse reader fed arbitrary files in reads of any size, checked against the reading rules
-// applied to the whole file at once (each line whole, UTF-8 lines in code page 437): the same
-// store, its counts and widths in range, and no more of the file read than the store can take.
+// applied to the whole file at once: the file read as UTF-8 in code page 437 when it starts with
+// a byte order mark, or when what the rules take of it holds no byte outside a character and a
+// character code page 437 can show, else byte for byte. The same store, its counts and widths in
+// range, and no more of the file read than the rules, or reading it as UTF-8, look at.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -12,7 +15,7 @@
 
 #include "console/charset/cp437.hpp"
 #include "core/line_store.hpp"
-#include "core/utf8_line.hpp"
+#include "core/verse_encoding.hpp"
 #include "core/verse_reader.hpp"
 #include "fuzz/fuzz_check.hpp"
 #include "tests/portable/memory_source.hpp"
@@ -22,13 +25,8 @@ namespace {
 constexpr std::size_t reader_block = 512;  // the most the reader asks for at once
 constexpr std::size_t piece_length = core::MAX - 1;
 
-// The store the rules give, worked out with the whole file in hand.
-struct ExpectedStore {
-    std::vector<std::string> lines;  // the counted pieces, each cut at its first zero byte
-    std::string uncounted;           // what the final read left in the slot behind them
-    std::size_t needed = 0;          // how many bytes of the file the rules look at
-};
-
+// The data of a file, the CR and Ctrl-Z rules applied, a byte at a time; position() is how much
+// of the file was looked at to give the bytes so far.
 class RuleBytes {
 public:
     explicit RuleBytes(std::string_view file) : file_(file) {}
@@ -51,44 +49,113 @@ private:
     bool ended_ = false;
 };
 
-std::string cut_at_zero(const std::string& piece) {
-    return piece.substr(0, piece.find('\0'));
+// The data as stored characters, each with how much of the file was looked at to get it.
+struct Characters {
+    std::vector<char> stored;
+    std::vector<std::size_t> looked_at;
+    std::size_t end_looked_at = 0;       // to find the end of the data
+    std::size_t first_fault = SIZE_MAX;  // the character that stands for a byte outside one
+    std::size_t first_shown = SIZE_MAX;  // the first character beyond ASCII the set can show
+};
+
+// The data byte for byte.
+Characters bytes_of(std::string_view file) {
+    Characters characters;
+    RuleBytes bytes(file);
+    while (const std::optional<char> byte = bytes.next()) {
+        characters.stored.push_back(*byte);
+        characters.looked_at.push_back(bytes.position());
+    }
+    characters.end_looked_at = bytes.position();
+    return characters;
 }
 
-ExpectedStore expected_store(std::string_view file) {
-    ExpectedStore expected;
+// The data read as UTF-8 to its end, after a byte order mark when it has one; a byte outside a
+// character is a '?'.
+Characters utf8_of(std::string_view file, bool after_mark) {
+    Characters characters;
     RuleBytes bytes(file);
+    if (after_mark) {
+        for (std::size_t skipped = 0; skipped < core::byte_order_mark.size(); ++skipped)
+            bytes.next();
+    }
+    core::Utf8Text text(bytes, console::charset::cp437_code, core::OnFault::stand_in);
+    while (const std::optional<char> character = text.next()) {
+        if (text.faulted())
+            characters.first_fault = std::min(characters.first_fault, characters.stored.size());
+        if (text.showed_character()) {
+            characters.first_shown = std::min(characters.first_shown, characters.stored.size());
+        }
+        characters.stored.push_back(*character);
+        characters.looked_at.push_back(bytes.position());
+    }
+    characters.end_looked_at = bytes.position();
+    return characters;
+}
+
+std::string cut_at_zero(std::string_view piece) {
+    return std::string(piece.substr(0, piece.find('\0')));
+}
+
+// The store the piece rules give from stored characters.
+struct ExpectedStore {
+    std::vector<std::string> lines;  // the counted pieces, each cut at its first zero byte
+    std::string uncounted;           // what the final read left in the slot behind them
+    std::size_t taken = 0;           // how many characters the rules take
+    bool met_end = false;            // the rules looked for a character past the last one
+};
+
+ExpectedStore expected_store(const std::vector<char>& characters) {
+    ExpectedStore expected;
     int slot = 1;
     for (;;) {
-        // A line is judged as far as the slots left could take it: up to four bytes of UTF-8 a
-        // stored character. A UTF-8 line is stored in code page 437, then cut into pieces.
-        const auto room = static_cast<std::size_t>(core::last_slot - slot + 1) * piece_length * 4;
-        std::string line;
-        bool met_end = false;
+        std::string piece;
         bool line_feed = false;
-        while (line.size() < room) {
-            const std::optional<char> byte = bytes.next();
-            met_end = !byte;
-            line_feed = byte == '\n';
-            if (met_end || line_feed) break;
-            line += *byte;
+        while (piece.size() < piece_length && !expected.met_end && !line_feed) {
+            expected.met_end = expected.taken == characters.size();
+            if (expected.met_end) break;
+            const char character = characters[expected.taken++];
+            line_feed = character == '\n';
+            if (!line_feed) piece += character;
         }
-        line.resize(core::store_line(line, console::charset::cp437_code, !met_end && !line_feed));
-        std::string_view text(line);
-        for (;;) {
-            const std::string piece(text.substr(0, piece_length));
-            text.remove_prefix(piece.size());
-            const bool full = piece.size() == piece_length;
-            if ((met_end && !full) || slot == core::last_slot) {
-                expected.uncounted = cut_at_zero(piece);
-                expected.needed = bytes.position();
-                return expected;
-            }
-            expected.lines.push_back(cut_at_zero(piece));
-            ++slot;
-            if (!full) break;
+        const bool full = piece.size() == piece_length;
+        if ((expected.met_end && !full) || slot == core::last_slot) {
+            expected.uncounted = cut_at_zero(piece);
+            return expected;
         }
+        expected.lines.push_back(cut_at_zero(piece));
+        ++slot;
     }
+}
+
+// How much of the file the rules looked at to take what they took.
+std::size_t looked_at(const Characters& characters, const ExpectedStore& store) {
+    if (store.met_end) return characters.end_looked_at;
+    return store.taken == 0 ? 0 : characters.looked_at[store.taken - 1];
+}
+
+struct Expected {
+    ExpectedStore store;
+    std::size_t needed = 0;  // how many bytes of the file the reader may look at
+};
+
+Expected expected_reading(std::string_view file) {
+    const Characters bytes = bytes_of(file);
+    const std::string_view data(bytes.stored.data(), bytes.stored.size());
+    if (data.starts_with(core::byte_order_mark)) {
+        const Characters marked = utf8_of(file, true);
+        const ExpectedStore store = expected_store(marked.stored);
+        return {store, looked_at(marked, store)};
+    }
+    const Characters utf8 = utf8_of(file, false);
+    const ExpectedStore as_utf8 = expected_store(utf8.stored);
+    const bool faulted = utf8.first_fault < as_utf8.taken;
+    if (!faulted && utf8.first_shown < as_utf8.taken) return {as_utf8, looked_at(utf8, as_utf8)};
+    // Reading as UTF-8 stops at the first fault it meets; then the data is read as bytes.
+    const std::size_t utf8_needed =
+        faulted ? utf8.looked_at[utf8.first_fault] : looked_at(utf8, as_utf8);
+    const ExpectedStore as_bytes = expected_store(bytes.stored);
+    return {as_bytes, std::max(utf8_needed, looked_at(bytes, as_bytes))};
 }
 
 }  // namespace
@@ -115,12 +182,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(widest == static_cast<std::size_t>(store.howwide));
 
     // A read error acts as the end of the data, so the store is the same with or without one.
-    const ExpectedStore expected = expected_store(file);
-    FUZZ_CHECK(static_cast<std::size_t>(store.lncntr) == expected.lines.size() + 1);
-    for (std::size_t line = 0; line < expected.lines.size(); ++line) {
-        FUZZ_CHECK(store.text(static_cast<int>(line) + 1) == expected.lines[line]);
+    const Expected expected = expected_reading(file);
+    FUZZ_CHECK(static_cast<std::size_t>(store.lncntr) == expected.store.lines.size() + 1);
+    for (std::size_t line = 0; line < expected.store.lines.size(); ++line) {
+        FUZZ_CHECK(store.text(static_cast<int>(line) + 1) == expected.store.lines[line]);
     }
-    FUZZ_CHECK(store.text(store.lncntr) == expected.uncounted);
+    FUZZ_CHECK(store.text(store.lncntr) == expected.store.uncounted);
     // Nothing past the read that held the last byte the rules looked at.
     FUZZ_CHECK(source.consumed() < expected.needed + read_size);
     return 0;

@@ -1,12 +1,13 @@
 # Runs at install time, from install(CODE) in this folder's CMakeLists.txt. It fills in the
 # places a file names, @MIRT_BIN_DIR@ and @MIRT_VERSE_DIR@, as they are under the prefix being
 # installed to (/usr for the Debian package, DIR for `cmake --install --prefix DIR`), and
-# @MIRT_VERSION@ and @MIRT_PACKAGE_MAINTAINER@, then installs the result, gzipped when asked.
+# @MIRT_VERSION@, @MIRT_COPYRIGHT@, @MIRT_LICENCE@ and @MIRT_PACKAGE_MAINTAINER@, then installs the
+# result, gzipped when asked.
 #
 # Expects: mirt_template (the source file), mirt_staging (a scratch file in the build tree),
 # mirt_destination (a folder under the prefix), mirt_gzip (TRUE to install mirt_staging.gz),
 # mirt_bin_dir and mirt_verse_dir (the programs' and the sample verse's folders), MIRT_VERSION,
-# MIRT_PACKAGE_MAINTAINER.
+# MIRT_COPYRIGHT, MIRT_LICENCE, MIRT_PACKAGE_MAINTAINER.
 cmake_path(ABSOLUTE_PATH mirt_bin_dir BASE_DIRECTORY "${CMAKE_INSTALL_PREFIX}"
            OUTPUT_VARIABLE MIRT_BIN_DIR)
 cmake_path(ABSOLUTE_PATH mirt_verse_dir BASE_DIRECTORY "${CMAKE_INSTALL_PREFIX}"

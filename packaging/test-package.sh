@@ -100,7 +100,10 @@ gunzip -c "$doc/changelog.gz" >"$scratch/changelog"
 [ "$(dpkg-parsechangelog -l "$scratch/changelog" -S Maintainer)" = "$(field Maintainer)" ] ||
     fail "the changelog's latest entry is not signed by the package's maintainer"
 
-sections=(NAME SYNOPSIS DESCRIPTION "THE VERSE FILE" KEYS "EXIT STATUS" FILES EXAMPLES "SEE ALSO")
+sections=(NAME SYNOPSIS DESCRIPTION "THE VERSE FILE" KEYS "EXIT STATUS" FILES EXAMPLES AUTHOR
+    COPYRIGHT "SEE ALSO")
+# The copyright line of the licence, as the programs and their manual pages give it.
+copyright=$(sed -n 's/^Copyright (c) /Copyright (C) /p' "$source_dir/LICENSE")
 for program in "${programs[@]}"; do
     page="$root/usr/share/man/man6/$program.6.gz"
     [ -f "$page" ] || continue
@@ -113,6 +116,8 @@ for program in "${programs[@]}"; do
     grep -q "/usr/share/mirt/mirt\.dta" <<<"$rendered" ||
         fail "man $program does not name /usr/share/mirt/mirt.dta"
     grep -q "@" <<<"$rendered" && fail "man $program has an unfilled @...@ place"
+    grep -qF "${copyright#Copyright (C) }." <<<"$rendered" ||
+        fail "man $program does not give the licence's copyright, $copyright"
     lexgrog "$page" | grep -q ": \"$program - " || fail "man $program has no whatis line"
 done
 
@@ -219,8 +224,12 @@ for program in "${programs[@]}"; do
         fail "installed $program --help begins: $(head -n 1 "$scratch/out.txt")"
     status=0
     setsid --wait "$installed" --version </dev/null >"$scratch/out.txt" 2>"$scratch/err.txt" || status=$?
-    [ "$status" -eq 0 ] && [ "$(cat "$scratch/out.txt")" = "$program $version" ] ||
+    [ "$status" -eq 0 ] && [ "$(head -n 1 "$scratch/out.txt")" = "$program $version" ] ||
         fail "installed $program --version said '$(cat "$scratch/out.txt")', status $status"
+    # The copyright is the licence's, and the licence is named.
+    [ "$(sed -n 2p "$scratch/out.txt")" = "$copyright." ] &&
+        grep -qx "License MIT: the MIT License." "$scratch/out.txt" ||
+        fail "installed $program --version does not give the copyright and the licence: $(cat "$scratch/out.txt")"
     status=0
     setsid --wait "$installed" --bogus </dev/null >"$scratch/out.txt" 2>"$scratch/err.txt" || status=$?
     [ "$status" -eq 2 ] && [ "$(wc -l <"$scratch/err.txt")" -eq 1 ] && [ ! -s "$scratch/out.txt" ] ||
@@ -228,13 +237,14 @@ for program in "${programs[@]}"; do
 done
 
 # A verse file named on the command line, written in UTF-8: mirtc's pages hold its line in code
-# page 437 (the dash and the quotes are missing there), indented for its 15 stored characters.
+# page 437 (the dash and the quotes as their plain stand-ins), indented for its 15 stored
+# characters.
 printf 'Caf\xc3\xa9 \xe2\x80\x94 \xe2\x80\x9cquoted\xe2\x80\x9d\r\n' >"$scratch/empty/poems.txt"
 status=0
 (cd "$scratch/empty" && printf '\033' | setsid --wait "$mirtc" poems.txt >"$scratch/pages.txt") ||
     status=$?
 [ "$status" -eq 0 ] || fail "installed mirtc poems.txt ended with $status"
-expected_line=$(printf '%32sCaf\x82 ? ?quoted?\r' '')
+expected_line=$(printf '%32sCaf\x82 - "quoted"\r' '')
 [ "$(head -n 1 "$scratch/pages.txt")" = "$expected_line" ] ||
     fail "installed mirtc poems.txt wrote: $(head -n 1 "$scratch/pages.txt" | od -c | head -n 3)"
 status=0

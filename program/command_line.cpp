@@ -33,7 +33,9 @@ Command parse_command_line(std::span<const char* const> arguments) {
         if (!options_ended && argument == end_of_options) {
             options_ended = true;
         } else if (!options_ended && is_option(argument)) {
-            if (argument == "--help") return {Command::Action::help, std::nullopt, {}};
+            if (argument == "--help" || argument == "-h") {
+                return {Command::Action::help, std::nullopt, {}};
+            }
             if (argument == "--version") return {Command::Action::version, std::nullopt, {}};
             return {Command::Action::usage_error, std::nullopt, std::string(argument)};
         } else if (++operands == 1) {
@@ -86,18 +88,22 @@ std::string help_text(const ProgramText& program) {
            wrapped(program.shows) +
            wrapped(
                "FILE is the verse file, one verse line per line; without it the program "
-               "reads mirt.dta in the current folder. A line written in UTF-8 is shown in " +
+               "reads mirt.dta in the current folder. A file written in UTF-8 is shown in " +
                set + ", with '?' for a character " + set +
-               " lacks; any other line is shown byte for byte, as written.") +
+               " lacks; any other file is shown byte for byte, as written.") +
            wrapped(program.keys) + wrapped(statuses) +
            "Options:\n"
-           "  --help     show this help and end\n"
-           "  --version  show the program's name and version and end\n"
-           "  --         take every argument after it as FILE, even one starting with -\n";
+           "  -h, --help  show this help and end\n"
+           "  --version   show the program's name, version, copyright and licence and end\n"
+           "  --          take every argument after it as FILE, even one starting with -\n";
 }
 
 std::string version_text(const ProgramText& program) {
-    return std::string(program.name) + " " + version + "\n";
+    return std::string(program.name) + " " + version + "\n" +           //
+           "Copyright (C) " + copyright + ".\n" +                       //
+           "License " + licence + ": the " + licence + " License.\n" +  //
+           "This is free software: you are free to change and redistribute it.\n"
+           "There is NO WARRANTY, to the extent permitted by law.\n";
 }
 
 std::string usage_error_text(const ProgramText& program, const Command& command) {

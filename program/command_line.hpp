@@ -1,5 +1,5 @@
 // The command line every program reads before it touches the terminal or opens a window:
-// --help, --version, and an optional verse file in place of mirt.dta.
+// --help (-h), --version, and an optional verse file in place of mirt.dta.
 #pragma once
 
 #include <optional>
@@ -28,14 +28,15 @@ struct Command {
 };
 
 // Reads the arguments that follow the program's name, UTF-8 strings as a platform hands them
-// over. Options may stand anywhere before "--", and the first one decides: --help, --version,
-// or an unknown option, which is a usage error. Everything after "--" is an operand, so a file
-// whose name starts with '-' can be named; a lone "-" is an operand too, the file of that name
-// (the keyboard, not the verse, comes from standard input). More than one operand is a usage
+// over. Options may stand anywhere before "--", and the first one decides: --help (or -h),
+// --version, or an unknown option, which is a usage error. Everything after "--" is an operand, so
+// a file whose name starts with '-' can be named; a lone "-" is an operand too, the file of that
+// name (the keyboard, not the verse, comes from standard input). More than one operand is a usage
 // error.
 Command parse_command_line(std::span<const char* const> arguments);
 
-// The texts the options print: the usage, the version line, and the one line of a usage error.
+// The texts the options print: the usage; the version, copyright and licence; and the one line
+// of a usage error.
 std::string help_text(const ProgramText& program);
 std::string version_text(const ProgramText& program);
 std::string usage_error_text(const ProgramText& program, const Command& command);

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/utf8_line.hpp"
+#include "core/verse_encoding.hpp"
 
 namespace program {
 

@@ -31,6 +31,9 @@ latin_1_missing() {
   ! locale -a 2>/dev/null | grep -qix 'en_US.iso88591'
 }
 
+# The web build, its browsers and its npm packages have a script of their own.
+"$(dirname "$0")/setup-web.sh"
+
 mapfile -t missing < <(missing "${packages[@]}")
 mapfile -t missing_windows < <(missing "${windows_packages[@]}")
 if [ ${#missing[@]} -eq 0 ] && [ ${#missing_windows[@]} -eq 0 ] && ! latin_1_missing; then exit 0; fi

@@ -89,6 +89,12 @@ std::optional<std::uint8_t> alt_scan_code(char32_t character) {
     if (character == U'0') return 129;
     if (character == U'-') return 130;
     if (character == U'=') return 131;
+    // The keys that type a control character: Alt makes them a scan code too, so Alt+Escape
+    // is no Escape.
+    if (character == core::control::escape) return 1;
+    if (character == core::control::back_space) return 14;
+    if (character == core::control::carriage_return) return 28;
+    if (character == core::control::tab) return 165;
     return std::nullopt;
 }
 

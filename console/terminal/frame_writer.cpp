@@ -112,15 +112,27 @@ void FrameWriter::erase_line(const Pen& blank) {
     assert(profile_.erases_in(blank.background));
     hide_caret();
     place_cursor();
-    set_pen(pen_.value_or(blank).with_background(blank.background));
+    set_erasing_pen(blank);
     bytes_ += erase_to_line_end;
 }
 
 void FrameWriter::erase_display(const Pen& blank) {
     assert(profile_.erases_in(blank.background));
     hide_caret();
-    set_pen(pen_.value_or(blank).with_background(blank.background));
+    set_erasing_pen(blank);
     bytes_ += erase_whole_display;
+}
+
+// Some terminals (xterm among them) give erased cells the pen's foreground too, and draw the
+// cursor on such a cell in it. An erase to the terminal's own background leaves the terminal's
+// normal screen, so it resets the whole pen; an erase in colours keeps the text's foreground,
+// which the cursor then shows on the page.
+void FrameWriter::set_erasing_pen(const Pen& blank) {
+    if (blank.background == Pen::terminal_colour) {
+        set_pen(Pen{});
+    } else {
+        set_pen(pen_.value_or(blank).with_background(blank.background));
+    }
 }
 
 std::string FrameWriter::finish(std::optional<model::Position> caret, std::uint64_t bells) {
@@ -203,9 +215,10 @@ void FrameWriter::append_number(int number) {
 
 // ---- ShadowGrid -------------------------------------------------------------------------------
 
-bool ShadowGrid::holds(int terminal_columns, int terminal_rows, int columns, int rows) const {
+bool ShadowGrid::holds(int terminal_columns, int terminal_rows, int columns, int rows,
+                       std::optional<Pen> outside) const {
     return terminal_columns_ == terminal_columns && terminal_rows_ == terminal_rows &&
-           columns_ == columns && rows_ == rows;
+           columns_ == columns && rows_ == rows && outside_ == outside;
 }
 
 void ShadowGrid::start_over(int terminal_columns, int terminal_rows, int columns, int rows,
@@ -233,7 +246,9 @@ void ShadowGrid::draw(std::span<const Look> looks) {
     const std::optional<Pen> blank = erase_pen(looks);
     if (unknown_) {
         unknown_ = false;
-        draw_erased(writer_, looks, blank.value_or(Pen{}), no_limit);
+        const Pen erased = blank.value_or(Pen{});
+        draw_erased(writer_, looks, erased, no_limit);
+        paint_outside(erased);
     } else if (!blank) {
         draw_rows(writer_, looks, std::nullopt, no_limit);
     } else {
@@ -245,12 +260,33 @@ void ShadowGrid::draw(std::span<const Look> looks) {
 }
 
 // The most common blank of the looks, where an erase of the whole terminal may show it; else
-// the terminal's own colours outside the area.
+// the outside pen, where the terminal can erase in it.
 std::optional<Pen> ShadowGrid::erase_pen(std::span<const Look> looks) const {
     const std::optional<Pen> blank = most_common_blank(looks);
     const bool whole_terminal = columns_ == terminal_columns_ && rows_ == terminal_rows_;
     if (blank && may_erase_with(*blank, whole_terminal)) return blank;
-    return outside_;
+    if (outside_ && writer_.profile().erases_in(outside_->background)) return outside_;
+    return std::nullopt;
+}
+
+// The rest of each row of the area, then the rows below it, to the terminal's edges: erased
+// where the terminal erases in the outside pen, else written as blanks. A terminal larger than
+// a screen can be is painted as far as a screen reaches.
+void ShadowGrid::paint_outside(const Pen& erased) {
+    if (!outside_ || outside_->background == erased.background) return;
+    const Look blank{U' ', *outside_};
+    const int right = std::min(terminal_columns_, model::Screen::largest_side);
+    const int bottom = std::min(terminal_rows_, model::Screen::largest_side);
+    for (int row = 0; row < bottom; ++row) {
+        const int start = row < rows_ ? columns_ : 0;
+        if (start >= right) continue;
+        writer_.move_to({start, row});
+        if (writer_.profile().erases_in(outside_->background)) {
+            writer_.erase_line(*outside_);
+            continue;
+        }
+        for (int column = start; column < right; ++column) writer_.put(blank);
+    }
 }
 
 std::string ShadowGrid::finish(std::optional<model::Position> caret, std::uint64_t bells) {

@@ -86,6 +86,7 @@ private:
     void set_caret_visible(bool visible);
     void place_cursor();
     void set_pen(const Pen& pen);
+    void set_erasing_pen(const Pen& blank);
     void append_colour(int colour, bool background);
     void append_number(int number);
 
@@ -107,11 +108,14 @@ class ShadowGrid {
 public:
     explicit ShadowGrid(TerminalProfile profile) : writer_(std::move(profile)) {}
 
-    // True while the terminal and the area have the sizes the grid remembers.
-    bool holds(int terminal_columns, int terminal_rows, int columns, int rows) const;
+    // True while the terminal and the area have the sizes the grid remembers, and the outside
+    // its pen.
+    bool holds(int terminal_columns, int terminal_rows, int columns, int rows,
+               std::optional<Pen> outside) const;
     // Nothing is known of the terminal: the next frame erases it and draws every look. The area
-    // is columns by rows from the top-left corner. Outside it, the terminal shows the outside
-    // pen, which no erase may change; without one it may show anything.
+    // is columns by rows from the top-left corner. Outside it, the terminal shows blanks in the
+    // outside pen, which that frame paints and no erase may change; without one it may show
+    // anything.
     void start_over(int terminal_columns, int terminal_rows, int columns, int rows,
                     std::optional<Pen> outside);
     // What the terminal shows is unknown now: the next frame starts over.
@@ -134,6 +138,8 @@ private:
                    std::size_t limit) const;
     void draw_row(FrameWriter& writer, int row, std::span<const Look> looks,
                   std::optional<Look> erased_to) const;
+    // Paints the terminal outside the area in the outside pen, after an erase in `erased`.
+    void paint_outside(const Pen& erased);
     bool may_erase_with(const Pen& pen, bool to_terminal_edge) const;
     std::optional<Pen> erase_pen(std::span<const Look> looks) const;
 

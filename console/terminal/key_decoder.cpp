@@ -13,9 +13,6 @@ using core::control::escape;
 constexpr unsigned char del = 0x7F;
 constexpr char32_t backspace = core::control::back_space;
 
-bool is_printable_ascii(unsigned char byte) {
-    return byte >= 0x20 && byte < del;
-}
 bool is_parameter(unsigned char byte) {
     return byte >= 0x30 && byte <= 0x3F;
 }
@@ -34,10 +31,6 @@ bool all_digits(std::string_view text) {
     return true;
 }
 
-void emit(std::optional<KeyEvent> key, std::vector<KeyEvent>& out) {
-    if (key) out.push_back(*key);
-}
-
 }  // namespace
 
 void KeyDecoder::feed(unsigned char byte, std::vector<KeyEvent>& out) {
@@ -46,6 +39,8 @@ void KeyDecoder::feed(unsigned char byte, std::vector<KeyEvent>& out) {
             return feed_ground(byte, out);
         case State::escape:
             return feed_escape(byte, out);
+        case State::alt_escape:
+            return feed_alt_escape(byte, out);
         case State::csi:
             return feed_csi(byte, out);
         case State::linux_csi:
@@ -61,6 +56,7 @@ void KeyDecoder::feed(unsigned char byte, std::vector<KeyEvent>& out) {
 
 void KeyDecoder::timeout(std::vector<KeyEvent>& out) {
     if (state_ == State::escape) out.push_back(character_key(escape));
+    if (state_ == State::alt_escape) out.push_back(character_key(escape, modifier::alt));
     state_ = State::ground;
 }
 
@@ -76,17 +72,28 @@ void KeyDecoder::feed_ground(unsigned char byte, std::vector<KeyEvent>& out) {
     }
 }
 
+// Escape and the byte that follows it at once are one key: Alt with that key, as terminals send
+// Alt chords. Only a pause after the Escape makes it the Escape key.
 void KeyDecoder::feed_escape(unsigned char byte, std::vector<KeyEvent>& out) {
-    if (byte == '[') return start_sequence(State::csi);
-    if (byte == 'O') return start_sequence(State::ss3);
-    if (is_printable_ascii(byte)) {
+    state_ = State::ground;
+    if (byte == '[') return start_sequence(State::csi, false);
+    if (byte == 'O') return start_sequence(State::ss3, false);
+    if (byte == escape) {
+        state_ = State::alt_escape;
+    } else if (byte == del) {
+        out.push_back(character_key(backspace, modifier::alt));
+    } else if (byte < 0x80) {
         out.push_back(character_key(byte, modifier::alt));
-        state_ = State::ground;
-        return;
+    } else {
+        start_utf8(byte, true);  // Alt with a byte that cannot start a character is no key
     }
-    if (byte >= 0x80 && start_utf8(byte, true)) return;
-    // Escape followed by a control byte, another Escape included, is two keys.
-    out.push_back(character_key(escape));
+}
+
+// Some terminals send Alt with a cursor or function key as Escape and the key's sequence.
+void KeyDecoder::feed_alt_escape(unsigned char byte, std::vector<KeyEvent>& out) {
+    if (byte == '[') return start_sequence(State::csi, true);
+    if (byte == 'O') return start_sequence(State::ss3, true);
+    out.push_back(character_key(escape, modifier::alt));
     restart(byte, out);
 }
 
@@ -95,12 +102,12 @@ void KeyDecoder::feed_csi(unsigned char byte, std::vector<KeyEvent>& out) {
         state_ = State::linux_csi;
     } else if (byte == '$' && all_digits(kept())) {
         // rxvt ends a shifted key with '$', which elsewhere is an intermediate byte.
-        emit(csi_key(kept(), static_cast<char>(byte)), out);
+        emit_sequence_key(csi_key(kept(), static_cast<char>(byte)), out);
         state_ = State::ground;
     } else if (is_parameter(byte) || is_intermediate(byte)) {
         if (!keep(byte)) state_ = State::overlong;
     } else if (is_final(byte)) {
-        emit(csi_key(kept(), static_cast<char>(byte)), out);
+        emit_sequence_key(csi_key(kept(), static_cast<char>(byte)), out);
         state_ = State::ground;
     } else {
         restart(byte, out);
@@ -109,7 +116,7 @@ void KeyDecoder::feed_csi(unsigned char byte, std::vector<KeyEvent>& out) {
 
 void KeyDecoder::feed_linux_csi(unsigned char byte, std::vector<KeyEvent>& out) {
     if (is_final(byte)) {
-        emit(linux_console_key(static_cast<char>(byte)), out);
+        emit_sequence_key(linux_console_key(static_cast<char>(byte)), out);
         state_ = State::ground;
     } else {
         restart(byte, out);
@@ -120,7 +127,7 @@ void KeyDecoder::feed_ss3(unsigned char byte, std::vector<KeyEvent>& out) {
     if (is_parameter(byte)) {
         if (!keep(byte)) state_ = State::overlong;
     } else if (is_final(byte)) {
-        emit(ss3_key(kept(), static_cast<char>(byte)), out);
+        emit_sequence_key(ss3_key(kept(), static_cast<char>(byte)), out);
         state_ = State::ground;
     } else {
         restart(byte, out);
@@ -154,9 +161,16 @@ void KeyDecoder::restart(unsigned char byte, std::vector<KeyEvent>& out) {
     feed_ground(byte, out);
 }
 
-void KeyDecoder::start_sequence(State state) {
+void KeyDecoder::start_sequence(State state, bool with_alt) {
     state_ = state;
     kept_length_ = 0;
+    sequence_alt_ = with_alt;
+}
+
+void KeyDecoder::emit_sequence_key(std::optional<KeyEvent> key, std::vector<KeyEvent>& out) const {
+    if (!key) return;
+    if (sequence_alt_) key->modifiers = key->modifiers | modifier::alt;
+    out.push_back(*key);
 }
 
 bool KeyDecoder::keep(unsigned char byte) {

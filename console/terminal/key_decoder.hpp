@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -27,16 +28,18 @@ public:
 private:
     enum class State : std::uint8_t {
         ground,
-        escape,     // ESC
-        csi,        // ESC [ and its parameter and intermediate bytes
-        linux_csi,  // ESC [ [
-        ss3,        // ESC O and its parameter bytes
-        overlong,   // a CSI sequence past its cap, swallowed up to its final byte
-        utf8,       // a UTF-8 character that needs continuation bytes
+        escape,      // ESC
+        alt_escape,  // ESC ESC: Alt+Escape, or Alt with the key sequence that follows
+        csi,         // ESC [ and its parameter and intermediate bytes
+        linux_csi,   // ESC [ [
+        ss3,         // ESC O and its parameter bytes
+        overlong,    // a CSI sequence past its cap, swallowed up to its final byte
+        utf8,        // a UTF-8 character that needs continuation bytes
     };
 
     void feed_ground(unsigned char byte, std::vector<KeyEvent>& out);
     void feed_escape(unsigned char byte, std::vector<KeyEvent>& out);
+    void feed_alt_escape(unsigned char byte, std::vector<KeyEvent>& out);
     void feed_csi(unsigned char byte, std::vector<KeyEvent>& out);
     void feed_linux_csi(unsigned char byte, std::vector<KeyEvent>& out);
     void feed_ss3(unsigned char byte, std::vector<KeyEvent>& out);
@@ -45,7 +48,9 @@ private:
 
     // Ends what was pending without a key and decodes the byte as the first of a new key.
     void restart(unsigned char byte, std::vector<KeyEvent>& out);
-    void start_sequence(State state);
+    void start_sequence(State state, bool with_alt);
+    // Appends a key sequence's key, with Alt when an Escape came before the sequence.
+    void emit_sequence_key(std::optional<KeyEvent> key, std::vector<KeyEvent>& out) const;
     // Keeps a parameter or intermediate byte; false when the sequence is past its cap.
     bool keep(unsigned char byte);
     std::string_view kept() const { return {kept_.data(), kept_length_}; }
@@ -58,6 +63,7 @@ private:
     static constexpr std::size_t max_kept = 16;
     std::array<char, max_kept> kept_{};
     std::size_t kept_length_ = 0;
+    bool sequence_alt_ = false;
 
     core::Utf8Decoder utf8_;
     bool utf8_alt_ = false;

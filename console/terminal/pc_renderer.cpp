@@ -22,9 +22,14 @@ std::string PcRenderer::frame(const model::Screen& model, int terminal_columns, 
     terminal_rows = std::max(terminal_rows, 1);
     const int columns = std::min(terminal_columns, model.width());
     const int rows = std::min(terminal_rows, model.height());
-    // Beyond a smaller model the terminal may show anything: nothing there is the model's.
-    if (!grid_.holds(terminal_columns, terminal_rows, columns, rows)) {
-        grid_.start_over(terminal_columns, terminal_rows, columns, rows, std::nullopt);
+    // A terminal made larger than the model shows blanks in the current attribute beyond it,
+    // as the next clear will fill its new size, so the whole terminal is in the page's colours.
+    std::optional<Pen> outside;
+    if (columns < terminal_columns || rows < terminal_rows) {
+        outside = appearance(model::Cell{' ', model.attribute()}).pen;
+    }
+    if (!grid_.holds(terminal_columns, terminal_rows, columns, rows, outside)) {
+        grid_.start_over(terminal_columns, terminal_rows, columns, rows, outside);
     }
     looks_.resize(static_cast<std::size_t>(columns * rows));
     const std::span<const model::Cell> cells = model.cells();

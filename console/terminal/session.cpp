@@ -63,9 +63,7 @@ void give_terminal_back() {
     if (held.keyboard_fd >= 0) ::tcsetattr(held.keyboard_fd, TCSADRAIN, &held.keyboard_modes);
 }
 
-// A process continued in the background leaves the terminal to the shell until it is brought
-// to the foreground (its reads then stop it again). A terminal that is not the process's
-// controlling terminal has no foreground to ask about.
+// A terminal that is not the process's controlling terminal has no foreground to ask about.
 bool in_foreground() {
     const int fd = held.keyboard_fd >= 0 ? held.keyboard_fd : held.display_fd;
     if (fd < 0) return true;
@@ -73,12 +71,39 @@ bool in_foreground() {
     return foreground < 0 || foreground == ::getpgrp();
 }
 
+// Whether setting the terminal's modes from the background stops the process: SIGTTOU is
+// neither ignored nor blocked.
+bool background_stops() {
+    struct sigaction action {};
+    ::sigaction(SIGTTOU, nullptr, &action);
+    sigset_t blocked;
+    ::sigprocmask(SIG_BLOCK, nullptr, &blocked);
+    return action.sa_handler == SIG_DFL && sigismember(&blocked, SIGTTOU) == 0;
+}
+
+// A process continued in the background (`bg`, or a continue from outside, after which a shell
+// keeps the terminal) waits for the foreground, as other full-screen programs do: the modes set
+// from the background stop it with SIGTTOU, the shell reports it stopped, and its `fg`
+// continues it in the foreground, where the call goes through. A shell's `fg` of a job already
+// running would send no continue that a handler could see. Where no stop can come (no keyboard
+// terminal, SIGTTOU ignored or blocked, a group no shell could continue, whose call fails
+// instead) the terminal stays the shell's: false.
+bool wait_for_foreground() {
+    if (held.keyboard_fd < 0 || !background_stops()) return false;
+    int result = 0;
+    do {
+        result = ::tcsetattr(held.keyboard_fd, TCSANOW, &held.taken_modes);
+    } while (result != 0 && errno == EINTR);
+    return result == 0 && in_foreground();
+}
+
 // Raw mode and the display codes, whatever the terminal went through meanwhile: a shell may
 // have set its own modes while the process was stopped. Only a terminal that was given back
 // gets the extras again, so the title stack and the alternate screen stay balanced. The screen
 // is due again as a whole.
 void take_terminal() {
-    if (active == 0 || !in_foreground()) return;
+    if (active == 0) return;
+    if (!in_foreground() && !wait_for_foreground()) return;
     if (held.keyboard_fd >= 0) ::tcsetattr(held.keyboard_fd, TCSANOW, &held.taken_modes);
     if (held.display_fd >= 0) {
         posix::write_all(held.display_fd, taken != 0 ? enter_codes : held.enter_bytes);

@@ -1,7 +1,8 @@
 // The terminal's modes while the program runs, and their return on every way out: the
 // destructor, restore() from an exit handler, and every signal whose default action ends the
 // process. Job control works as in other full-screen programs: a stop signal from the shell
-// gives the terminal back before the process stops, and the continue signal takes it again.
+// gives the terminal back before the process stops, and the continue signal takes it again; a
+// continue in the background waits, stopped, for the shell's fg.
 #pragma once
 
 #include <termios.h>

@@ -40,7 +40,7 @@ std::string WindowRenderer::frame(const model::TextWindow& window, int terminal_
     const int columns = std::min(terminal_columns, model::TextWindow::width);
     const bool hint_row = terminal_rows > model::TextWindow::height;
     const int rows = hint_row ? model::TextWindow::height + 1 : terminal_rows;
-    if (!grid_.holds(terminal_columns, terminal_rows, columns, rows)) {
+    if (!grid_.holds(terminal_columns, terminal_rows, columns, rows, Pen{})) {
         grid_.start_over(terminal_columns, terminal_rows, columns, rows, Pen{});
     }
 

@@ -9,6 +9,11 @@
 
 namespace console::win32 {
 
+// A failed write's error as the errno number the C library would give it. Every way a pipe says
+// its reader has gone is EPIPE: ERROR_NO_DATA and ERROR_BROKEN_PIPE on Windows, and
+// ERROR_PIPE_NOT_CONNECTED under Wine, for a Unix pipe whose reader has closed it.
+int write_error_number(DWORD error);
+
 class HandleStreamBuf final : public TextStreamBuf {
 public:
     HandleStreamBuf(HANDLE handle, std::size_t capacity)

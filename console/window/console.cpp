@@ -81,12 +81,15 @@ void WindowConsole::present() {
         device_.show(window_);
         shown_version_ = window_.version();
     }
+    // Keys read before this (those that came with the Ctrl+C that ended the run among them)
+    // were typed before the window turned inactive: they are not the user closing it.
+    if (window_.state() == model::WindowState::inactive) inactive_shown_ = true;
     for (; bells_rung_ < window_.bells(); ++bells_rung_) device_.beep();
 }
 
 void WindowConsole::typed(const KeyEvent& key) {
     const bool plain_close =
-        !program_running() && device_.closes_inactive_on_plain_key() && is_plain_close_key(key);
+        inactive_shown_ && device_.closes_inactive_on_plain_key() && is_plain_close_key(key);
     if (is_close_shortcut(key) || plain_close) {
         close_requested();
         return;

@@ -76,6 +76,9 @@ private:
     std::optional<int> exit_status_;
     // The status the process ends with, once the program has ended.
     std::optional<int> ending_status_;
+    // The window has been shown inactive: a plain close key read from then on is the user
+    // closing it.
+    bool inactive_shown_ = false;
 };
 
 // The buffer of a standard stream bound to a text window: the bytes reach the window at a

@@ -34,22 +34,49 @@ struct Program {
     bool window = false;  // a text window, which stays after the run until Alt+F4 closes it
     // The message when the named verse file cannot be opened; %s stands for the name.
     const char* open_failure = "Could not open %s";
-    // How "Café — “quoted”" is shown: in code page 437 the dash and the quotes are missing.
-    const char* utf8_line_shown = "Caf\u00e9 ? ?quoted?";
+    // How "Café — “quoted”" is shown: code page 437 has plain stand-ins for the dash and the
+    // quotes.
+    const char* utf8_line_shown = "Caf\u00e9 - \"quoted\"";
+    // How code_page_line is shown: each byte as the program's character set has it.
+    const char* code_page_line_shown = "\u250c\u2510 \u2588\u2593\u2588\u2593 \u255f\u00c6est";
 };
+
+// Bytes of a code-page file that happen to be well-formed UTF-8, of letters neither character
+// set has: box corners, blocks and shades, and a frame piece in code page 437; accented
+// capitals and a curly apostrophe in Windows-1252.
+const std::string code_page_line =
+    "\xda\xbf \xdb\xb2\xdb\xb2 \xc7\x92"
+    "est";
+
+constexpr const char* windows_1252_shown = "\u00da\u00bf \u00db\u00b2\u00db\u00b2 \u00c7\u2019est";
 
 const Program programs[] = {
     {.name = "mirtcolor"},
     {.name = "mirtc"},
-    {.name = "mirtcwin", .window = true, .utf8_line_shown = "Caf\u00e9 \u2014 \u201cquoted\u201d"},
+    {.name = "mirtcwin",
+     .window = true,
+     .utf8_line_shown = "Caf\u00e9 \u2014 \u201cquoted\u201d",
+     .code_page_line_shown = windows_1252_shown},
     {.name = "winmirt",
      .window = true,
      .open_failure = "File not found",
-     .utf8_line_shown = "Caf\u00e9 \u2014 \u201cquoted\u201d"},
+     .utf8_line_shown = "Caf\u00e9 \u2014 \u201cquoted\u201d",
+     .code_page_line_shown = windows_1252_shown},
 };
 
 void PrintTo(const Program& program, std::ostream* out) {
     *out << program.name;
+}
+
+// The copyright line of the project's licence, as --version says it: "Copyright (C) <year and
+// holders>.".
+std::string licence_copyright_line() {
+    std::ifstream licence(testing_support::source_path("LICENSE"));
+    const std::string prefix = "Copyright (c) ";
+    for (std::string line; std::getline(licence, line);) {
+        if (line.starts_with(prefix)) return "Copyright (C) " + line.substr(prefix.size()) + ".\n";
+    }
+    return "no copyright line in LICENSE";
 }
 
 // The project's version as the build configured it.
@@ -123,7 +150,8 @@ TEST_P(Command, OptionsAreAnsweredOnTheStandardStreamsWithTheirStatus) {
         std::string error;         // all of standard error
     } cases[] = {
         {{"--help"}, 0, "Usage: " + name + " [FILE]\n", ""},
-        {{"--version"}, 0, name + " " + project_version() + "\n", ""},
+        {{"-h"}, 0, "Usage: " + name + " [FILE]\n", ""},
+        {{"--version"}, 0, name + " " + project_version() + "\n" + licence_copyright_line(), ""},
         {{"poems.txt", "--help"}, 0, "Usage: " + name + " [FILE]\n", ""},
         {{"--colour"}, 2, "", name + ": unknown option '--colour'" + usage_error_end},
         {{"-x", "--help"}, 2, "", name + ": unknown option '-x'" + usage_error_end},
@@ -188,7 +216,7 @@ TEST_P(Command, ANamedVerseFileIsReadInPlaceOfMirtDta) {
         directory.write(c.file, "named verse\r\n");
         PtySession session(terminal_run(c.arguments, directory));
         ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
-        session.settle();
+        ASSERT_TRUE(session.wait_key_awaited()) << session.screen().dump();
         const std::string row = session.screen().row_text(0);
         EXPECT_EQ(row, std::string(34, ' ') + "named verse") << session.screen().dump();
         EXPECT_EQ(end_run(session), 0);
@@ -233,8 +261,22 @@ TEST_P(Command, AUtf8VerseFileIsShownInTheProgramsCharacterSet) {
     directory.write("poems.txt", "Caf\u00e9 \u2014 \u201cquoted\u201d\r\n");
     PtySession session(terminal_run({"poems.txt"}, directory));
     ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
-    session.settle();
+    ASSERT_TRUE(session.wait_key_awaited()) << session.screen().dump();
     EXPECT_EQ(session.screen().row_text(0), std::string(32, ' ') + program().utf8_line_shown)
+        << session.screen().dump();
+    EXPECT_EQ(end_run(session), 0);
+}
+
+// A code-page file is not UTF-8 because its bytes could be read so: none of its characters is
+// one the program could show, so every byte stays as it is.
+TEST_P(Command, ACodePageFileWhoseBytesFormUtf8StaysBytes) {
+    ScratchDirectory directory;
+    // 13 bytes: the indent is (80 - 13) / 2 = 33.
+    directory.write("poems.txt", code_page_line + "\r\n");
+    PtySession session(terminal_run({"poems.txt"}, directory));
+    ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
+    ASSERT_TRUE(session.wait_key_awaited()) << session.screen().dump();
+    EXPECT_EQ(session.screen().row_text(0), std::string(33, ' ') + program().code_page_line_shown)
         << session.screen().dump();
     EXPECT_EQ(end_run(session), 0);
 }
@@ -259,7 +301,7 @@ TEST(MirtcCommand, BatchPagesOfAUtf8VerseFileHoldCodePage437) {
     PtySession session(options);
     ASSERT_EQ(session.wait_exit(), 0);
     const std::string pages = directory.read("pages.txt");
-    const std::string line = std::string(32, ' ') + "Caf\x82 ? ?quoted?\r\n";
+    const std::string line = std::string(32, ' ') + "Caf\x82 - \"quoted\"\r\n";
     ASSERT_EQ(pages.size(), 24 * line.size() + 5) << pages;
     for (int row = 0; row < 24; ++row) {
         SCOPED_TRACE(testing::Message() << "row " << row);

@@ -217,7 +217,7 @@ TEST_P(Hostile, AFileThatOpensButFailsToReadIsLoadedOrReported) {
         expect_terminal_given_back(session, false);
     } else {
         ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
-        session.settle();
+        ASSERT_TRUE(session.wait_key_awaited()) << session.screen().dump();
         expect_blank_page(session.screen());
         EXPECT_EQ(end_run(session), 0);
         expect_terminal_given_back(session);
@@ -238,7 +238,7 @@ TEST_P(Hostile, FilesWithoutALineShowPagesOfBlankRows) {
         directory.write("mirt.dta", c.bytes);
         PtySession session(options(directory));
         ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
-        session.settle();
+        ASSERT_TRUE(session.wait_key_awaited()) << session.screen().dump();
         expect_blank_page(session.screen());
         EXPECT_EQ(end_run(session), 0);
     }
@@ -249,7 +249,7 @@ TEST_P(Hostile, ZeroBytesInVerseLinesNeverReachTheTerminal) {
     directory.write("mirt.dta", std::string("ab\0cd\r\n\0\0\0\r\nef\r\n", 15));
     PtySession session(options(directory));
     ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
-    session.settle();
+    ASSERT_TRUE(session.wait_key_awaited()) << session.screen().dump();
     // The shared reader stores ab, an empty line and ef; winmirt's stores the zero bytes too,
     // and its window shows nothing for them.
     const std::set<std::string> rows =
@@ -285,7 +285,7 @@ TEST_P(Hostile, AFifoNamedMirtDtaNeverHoldsTheProgramBeforeItsFirstPage) {
         }
         PtySession session(options(directory));
         ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
-        session.settle();
+        ASSERT_TRUE(session.wait_key_awaited()) << session.screen().dump();
         if (with_writer) {
             EXPECT_EQ(session.screen().row_text(0).substr(0, 41), indent_of_ten + "verse ");
             ::close(writer);
@@ -459,7 +459,7 @@ TEST_P(Hostile, ATenMegabyteLineIsCutAndShown) {
     PtySession session(options(directory));
     ASSERT_TRUE(session.wait_until(shows_prompt, std::chrono::seconds(20)))
         << session.screen().dump();
-    session.settle();
+    ASSERT_TRUE(session.wait_key_awaited()) << session.screen().dump();
     // Pieces of the line, each wider than the screen's last column allows, fill the screen.
     const TerminalScreen& screen = session.screen();
     int rows_of_x = 0;
@@ -499,7 +499,7 @@ TEST_P(Hostile, TerminalCommandsInVerseLinesAreShownNotObeyed) {
     directory.write("mirt.dta", verse);
     PtySession session(options(directory));
     ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
-    session.settle();
+    ASSERT_TRUE(session.wait_key_awaited()) << session.screen().dump();
     const TerminalScreen& screen = session.screen();
     const std::string page = screen.dump();
     const std::string title = screen.title();
@@ -567,7 +567,7 @@ TEST_P(Hostile, AProgramPathWithTerminalCommandsCommandsNothing) {
         run.program = program_file.string();
         PtySession session(run);
         ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
-        session.settle();
+        ASSERT_TRUE(session.wait_key_awaited()) << session.screen().dump();
         const TerminalScreen& screen = session.screen();
         for (int row = 0; row < screen.cursor_row(); ++row) {
             EXPECT_TRUE(screen.row_text(row).starts_with(indent_of_ten + "verse "))
@@ -599,8 +599,7 @@ TEST_P(HostilePc, TheOpenFailureMessageWrapsOnANarrowTerminal) {
     run.arguments = {"-c", "printf 'shell text\\r\\n'; exec \"$0\"", run.program};
     run.program = "/bin/sh";
     PtySession session(run);
-    ASSERT_TRUE(session.wait_for_text("Could not")) << session.screen().dump();
-    session.settle();
+    ASSERT_TRUE(session.wait_key_awaited()) << session.screen().dump();
     const TerminalScreen& screen = session.screen();
     EXPECT_EQ(screen.row_text(0), "shell text") << screen.dump();
     EXPECT_EQ(screen.row_text(1), "Could not open mirt.") << screen.dump();
@@ -626,11 +625,13 @@ const std::vector<std::string> cursor_and_function_keys = {
     "\033[a",    "\033Od",
 };
 
-// Alt with letters, digits, a shifted letter, a space, a character beyond ASCII, cursor and
-// function keys.
+// Alt with letters, digits, a shifted letter, a space, a character beyond ASCII, the keys that
+// type control characters (Enter, Backspace, Tab, Escape, Ctrl+A), cursor and function keys, also
+// as Escape and the key's sequence.
 const std::vector<std::string> alt_keys = {
-    "\033x",     "\033Q",     "\0337",     "\033 ",      "\033\303\251",
-    "\033[1;3A", "\033[5;3~", "\033[1;3P", "\033[15;3~", "\033[1;9D",
+    "\033x",     "\033Q",     "\0337",      "\033 ",     "\033\303\251", "\033\r",
+    "\033\177",  "\033\b",    "\033\t",     "\033\033",  "\033\001",     "\033[1;3A",
+    "\033[5;3~", "\033[1;3P", "\033[15;3~", "\033[1;9D", "\033\033[B",
 };
 
 // The PC screen answers every key with a new page; a text window only the keys that type a
@@ -642,7 +643,7 @@ void Hostile::expect_keys_answered_as_the_program_does(const std::vector<std::st
     directory.write("mirt.dta", program().window ? "ring\a\r\n" : numbered_verse(98, "\r\n"));
     PtySession session(options(directory));
     ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
-    session.settle();
+    ASSERT_TRUE(session.wait_key_awaited()) << session.screen().dump();
     for (const std::string& key : keys) {
         SCOPED_TRACE(testing::PrintToString(key));
         if (program().window) {
@@ -784,7 +785,7 @@ TEST_P(Hostile, StoppedAndContinuedItTakesTheTerminalAgainAndRepaintsThePage) {
     directory.write("mirt.dta", numbered_verse(98, "\r\n"));
     PtySession session(options(directory));
     ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
-    session.settle();
+    ASSERT_TRUE(session.wait_key_awaited()) << session.screen().dump();
     session.signal(SIGSTOP);
     ASSERT_TRUE(session.wait_stopped());
     session.set_terminal_modes(session.initial_terminal_modes());
@@ -851,7 +852,8 @@ TEST_P(Hostile, InAShellItStopsWithTheTerminalGivenBackAndComesBackWithFg) {
     const pid_t job = jobs.front();
     // Ctrl+Z is a key while the program runs.
     ASSERT_TRUE(next_page(session, "\x1a")) << session.screen().dump();
-    session.settle();
+    ASSERT_TRUE(session.wait_for_condition(
+        [&] { return testing_support::awaits_a_key(job, session.terminal_path()); }));
 
     ::kill(job, SIGTSTP);
     ASSERT_TRUE(session.wait_for_condition([&] { return is_stopped(job); }));
@@ -973,8 +975,10 @@ TEST_P(Hostile, ATerminalInNonBlockingModeLosesNoFrame) {
     run.terminal_non_blocking = true;
     PtySession session(run);
     ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
-    session.settle();
-    session.send_and_hold_output(std::string(200, 'x'), std::chrono::seconds(2));
+    ASSERT_TRUE(session.wait_key_awaited()) << session.screen().dump();
+    ASSERT_TRUE(session.send_and_hold_output(std::string(200, 'x'), [&] {
+        return testing_support::awaits_room_for_output(session.pid(), session.terminal_path());
+    })) << "the terminal filled up and the program's writes wait for room";
     // Every typed key is taken and the program awaits the next: the last page is drawn.
     ASSERT_TRUE(session.wait_for_condition([&] { return session.unread_keys() == 0; }))
         << session.screen().dump();
@@ -982,7 +986,7 @@ TEST_P(Hostile, ATerminalInNonBlockingModeLosesNoFrame) {
     EXPECT_TRUE(shows_prompt(session.screen())) << session.screen().dump();
     EXPECT_TRUE(shows_whole_wide_page(session.screen())) << session.screen().dump();
     ASSERT_TRUE(next_page(session, "y")) << session.screen().dump();
-    session.settle();
+    ASSERT_TRUE(session.wait_key_awaited()) << session.screen().dump();
     EXPECT_TRUE(shows_whole_wide_page(session.screen())) << session.screen().dump();
     EXPECT_EQ(end_run(session), 0);
     expect_terminal_given_back(session);
@@ -997,8 +1001,7 @@ TEST_P(Hostile, TinyAndHugeTerminalsShowThePrompt) {
         PtySession session(options(directory, size.columns, size.rows));
         ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
         // A 20-column view of the next page may look just like this one and cost no byte.
-        session.send("x");
-        session.settle();
+        ASSERT_TRUE(session.send_and_wait_key_awaited("x")) << session.screen().dump();
         EXPECT_TRUE(shows_prompt(session.screen())) << session.screen().dump();
         // Pages are centred in 80 columns whatever the terminal's width.
         for (int row = 0; row < session.screen().rows(); ++row) {

@@ -9,17 +9,20 @@
 
 #include <array>
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "tests/portable/verse_samples.hpp"
 #include "tests/support/batch_pages.hpp"
+#include "tests/support/key_wait.hpp"
 #include "tests/support/pty_session.hpp"
 #include "tests/support/scratch_directory.hpp"
 
 namespace {
 
+using testing_support::awaits_a_key;
 using testing_support::numbered_verse;
 using testing_support::PtyOptions;
 using testing_support::PtySession;
@@ -82,7 +85,7 @@ TEST(MirtcTerminal, PagesFillTheScreenWithoutScrollingInItsOwnColours) {
     for (int page = 0; page < 3; ++page) {
         SCOPED_TRACE(testing::Message() << "page " << page);
         ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
-        session.settle();
+        ASSERT_TRUE(session.wait_key_awaited()) << session.screen().dump();
         const TerminalScreen& screen = session.screen();
         for (int row = 0; row < 24; ++row) {
             EXPECT_EQ(screen.row_text(row).substr(0, 42), std::string(35, ' ') + "verse 1")
@@ -110,7 +113,7 @@ TEST(MirtcTerminal, AWideLineTakesTwoRowsAndScrollsThePage) {
     directory.write("mirt.dta", std::string(79, 'w') + "\n");
     PtySession session(terminal_run(directory));
     ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
-    session.settle();
+    ASSERT_TRUE(session.wait_key_awaited()) << session.screen().dump();
     const TerminalScreen& screen = session.screen();
     // Each of the 24 lines takes two rows; the last 12 stand in rows 1 to 24.
     for (int row = 0; row < 24; ++row) {
@@ -153,6 +156,11 @@ public:
 
     bool open() const { return ends_[0] >= 0; }
     int program_end() const { return ends_[0]; }
+    // The pipe's name, as the program's descriptor of it links to it (pipe:[N]).
+    std::string name() const {
+        std::error_code error;
+        return std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(ends_[0]), error);
+    }
     bool type(std::string_view keys) const {
         return ::write(ends_[1], keys.data(), keys.size()) == static_cast<ssize_t>(keys.size());
     }
@@ -254,7 +262,9 @@ TEST(MirtcKeyPipe, ContinuedAfterAStopItRepaintsThePageAtOnce) {
     options.stdin_descriptor = keys.program_end();
     PtySession session(options);
     ASSERT_TRUE(session.wait_until(shows_whole_page)) << session.screen().dump();
-    session.settle();
+    ASSERT_TRUE(session.wait_for_condition([&] {
+        return awaits_a_key(session.pid(), keys.name());
+    })) << "the next key is awaited on the pipe";
     session.signal(SIGSTOP);
     ASSERT_TRUE(session.wait_stopped());
     session.write_from_outside("[1]+  Stopped   shell text\r\n$ fg\r\n");
@@ -328,7 +338,6 @@ TEST(MirtcOutput, AFailedWriteIsReportedAtTheEndAndABrokenPipeIsNot) {
         }
         session.send("\x1b");
         EXPECT_EQ(session.wait_exit(), c.status);
-        session.settle();
         std::string shown;
         for (int row = 0; row < session.screen().rows(); ++row) {
             if (!session.screen().row_text(row).empty())

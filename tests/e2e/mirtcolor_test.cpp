@@ -5,9 +5,12 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "core/draw.hpp"
 #include "tests/portable/verse_samples.hpp"
 #include "tests/support/pty_session.hpp"
 #include "tests/support/scratch_directory.hpp"
@@ -98,7 +101,7 @@ TEST(Mirtcolor, ShowsColouredPagesUntilEscapeAndEndsOnACleanScreen) {
             ASSERT_TRUE(session.wait_until([&](const TerminalScreen& screen) {
                 return session.output().size() > before && shows_prompt(screen);
             }));
-            session.settle();
+            ASSERT_TRUE(session.wait_key_awaited()) << session.screen().dump();
             pages.insert(expect_page(session.screen()));
         }
         EXPECT_EQ(pages.size(), 6u) << "every key drew a new page";
@@ -122,6 +125,83 @@ TEST(Mirtcolor, ShowsColouredPagesUntilEscapeAndEndsOnACleanScreen) {
         EXPECT_EQ(screen.cursor_row(), 0);
         EXPECT_EQ(screen.cursor_column(), 0);
         EXPECT_TRUE(screen.cursor_visible());
+    }
+}
+
+// A page as a seed's generator makes it: colour pairs drawn (the background, then the
+// foreground) until the two differ, then its 25 lines, each a number of a stored line.
+struct SeededPage {
+    int clashes = 0;  // pairs of one colour drawn before the page's own
+    int background = 0, foreground = 0;
+    std::vector<int> lines;
+};
+
+std::vector<SeededPage> seeded_pages(std::uint16_t seed, int pages, std::int16_t stored_lines) {
+    core::Generator generator;
+    generator.seed(seed);
+    std::vector<SeededPage> made(static_cast<std::size_t>(pages));
+    for (SeededPage& page : made) {
+        for (;;) {
+            page.background = core::random(generator, 8);
+            page.foreground = core::random(generator, 15);
+            if (page.foreground != page.background) break;
+            ++page.clashes;
+        }
+        for (int line = 0; line < 25; ++line) {
+            page.lines.push_back(core::random(generator, stored_lines) + 1);
+        }
+    }
+    return made;
+}
+
+// The first seed whose first pages draw these numbers of pairs of one colour.
+std::uint16_t first_seed_with_clashes(const std::vector<int>& clashes, std::int16_t stored_lines) {
+    for (int seed = 0; seed <= 0xFFFF; ++seed) {
+        const auto pages = seeded_pages(static_cast<std::uint16_t>(seed),
+                                        static_cast<int>(clashes.size()), stored_lines);
+        bool wanted = true;
+        for (std::size_t page = 0; page < pages.size(); ++page) {
+            wanted = wanted && pages[page].clashes == clashes[page];
+        }
+        if (wanted) return static_cast<std::uint16_t>(seed);
+    }
+    ADD_FAILURE() << "no seed draws these pairs";
+    return 0;
+}
+
+// A pair of one colour would be an unreadable page: it is drawn again, as often as it comes.
+// The seeds' clock is fixed at seeds whose pages draw such pairs, so each run shows them.
+TEST(Mirtcolor, APairOfOneColourIsDrawnAgain) {
+#ifndef MIRT_TEST_CLOCK
+    GTEST_SKIP() << "this build seeds from the real clock (the asan preset fixes it)";
+#endif
+    constexpr std::int16_t stored_lines = 98;
+    const std::vector<int> clash_cases[] = {{1, 0}, {2, 0}, {0, 1}};
+    for (const std::vector<int>& clashes : clash_cases) {
+        SCOPED_TRACE(testing::Message() << "pairs of one colour: " << clashes[0] << " on page 1, "
+                                        << clashes[1] << " on page 2");
+        const std::uint16_t seed = first_seed_with_clashes(clashes, stored_lines);
+        ScratchDirectory directory;
+        directory.write("mirt.dta", numbered_verse(stored_lines));
+        PtySession session(options_in(directory, {{"MIRT_TEST_CLOCK", std::to_string(seed)}}));
+        for (const SeededPage& page : seeded_pages(seed, 2, stored_lines)) {
+            ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
+            ASSERT_TRUE(session.wait_key_awaited()) << session.screen().dump();
+            const TerminalScreen& screen = session.screen();
+            expect_page(screen);
+            EXPECT_EQ(pc_colour_of(screen.cell(35, 0).background), page.background);
+            EXPECT_EQ(pc_colour_of(screen.cell(35, 0).foreground), page.foreground);
+            // The first of the 25 lines has scrolled away.
+            for (int row = 0; row < 24; ++row) {
+                const int line = page.lines[static_cast<std::size_t>(row) + 1];
+                EXPECT_EQ(screen.row_text(row),
+                          std::string(35, ' ') + "verse " + std::to_string(1000 + line))
+                    << "row " << row;
+            }
+            ASSERT_TRUE(session.send_and_wait_key_awaited("x"));
+        }
+        session.send("\x1b");
+        EXPECT_EQ(session.wait_exit(), 0);
     }
 }
 
@@ -154,13 +234,11 @@ TEST(Mirtcolor, AVerseFileThatCannotBeOpenedIsReportedWhereTheCursorStands) {
         ScratchDirectory directory;
         c.make(directory);
         PtySession session(options_in(directory));
-        ASSERT_TRUE(session.wait_for_text("Could not open mirt.dta")) << session.screen().dump();
-        session.settle();
+        ASSERT_TRUE(session.wait_key_awaited()) << "one key is awaited";
         EXPECT_EQ(session.screen().row_text(0), "Could not open mirt.dta");
         EXPECT_EQ(session.screen().cursor_row(), 1);
         EXPECT_EQ(session.screen().cursor_column(), 0);
         EXPECT_EQ(session.screen().row_text(1), "") << "no page is shown";
-        ASSERT_TRUE(session.wait_key_awaited()) << "one key is awaited";
         ASSERT_FALSE(session.wait_exit(std::chrono::milliseconds(0)).has_value());
         session.send("q");
         EXPECT_EQ(session.wait_exit(), 1);

@@ -80,7 +80,7 @@ void next_page(PtySession& session, std::string_view key) {
     ASSERT_TRUE(session.wait_until([&](const TerminalScreen& screen) {
         return session.output().size() > before && shows_prompt(screen);
     })) << session.screen().dump();
-    session.settle();
+    ASSERT_TRUE(session.wait_key_awaited()) << session.screen().dump();
 }
 
 // The terminal after the program: its modes, its title, its cursor and its own screen back.
@@ -131,7 +131,7 @@ TEST(Mirtcwin, ShowsPagesInTheWindowUntilEscapeThenStaysInactiveUntilClosed) {
 
     session.send(escape);
     ASSERT_TRUE(session.wait_until(is_inactive)) << session.screen().title();
-    session.settle();
+    ASSERT_TRUE(session.wait_key_awaited()) << "the inactive window awaits its closing";
     const auto expect_inactive_and_empty = [&] {
         const TerminalScreen& screen = session.screen();
         for (int row = 0; row < 25; ++row) EXPECT_EQ(screen.row_text(row), "") << "row " << row;
@@ -178,7 +178,7 @@ TEST(Mirtcwin, CtrlCEndsTheRunWith255AndLeavesTheWindowInactiveUntilClosed) {
     directory.write("mirt.dta", numbered_verse(98));
     PtySession session(options_in(directory));
     ASSERT_TRUE(session.wait_until(shows_prompt));
-    session.settle();
+    ASSERT_TRUE(session.wait_key_awaited()) << session.screen().dump();
     const std::string page = session.screen().dump();
 
     session.send(ctrl_c);

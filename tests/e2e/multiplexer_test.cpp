@@ -7,6 +7,7 @@
 #include <signal.h>
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,6 +43,14 @@ bool shows_prompt(const TerminalScreen& screen) {
 }
 
 // The first cell of the screen whose colours differ from `expected`'s, or "" when none does.
+// A page of numbered verse whole: a line on every row above the prompt.
+bool shows_whole_page(const TerminalScreen& screen) {
+    for (int row = 0; row < 24; ++row) {
+        if (screen.row_text(row).find("verse ") == std::string::npos) return false;
+    }
+    return shows_prompt(screen);
+}
+
 // A blank shows only its background.
 std::string first_cell_not_like(const TerminalScreen& screen, const TerminalCell& expected) {
     for (int row = 0; row < screen.rows(); ++row) {
@@ -76,15 +85,15 @@ TEST_P(InMultiplexer, MirtcolorPagesAreColouredToTheEdgesAndTheEndIsTheUsersScre
         SCOPED_TRACE(std::string("after key '") + key + "'");
         const std::string before = terminal.screen().dump();
         terminal.send(key);
-        ASSERT_TRUE(terminal.wait_until([&](const TerminalScreen& screen) {
-            return shows_prompt(screen) && screen.dump() != before;
-        })) << terminal.screen().dump();
-        terminal.settle();
+        // The new page whole: every cell in the colours of its first verse character.
+        EXPECT_TRUE(terminal.wait_until([&](const TerminalScreen& screen) {
+            return shows_prompt(screen) && screen.dump() != before &&
+                   first_cell_not_like(screen, screen.cell(35, 0)).empty();
+        })) << first_cell_not_like(terminal.screen(), terminal.screen().cell(35, 0));
         // A page in light grey on black (one pair in 112) is in the terminal's own colours,
         // every cell of it; any other page is in its PC colours, every cell of it.
         const TerminalCell text = terminal.screen().cell(35, 0);
         EXPECT_EQ(text.default_background, text.default_foreground);
-        EXPECT_EQ(first_cell_not_like(terminal.screen(), text), "");
     }
 
     terminal.send("\x1b");
@@ -93,7 +102,9 @@ TEST_P(InMultiplexer, MirtcolorPagesAreColouredToTheEdgesAndTheEndIsTheUsersScre
     users_own.default_foreground = users_own.default_background = true;
     users_own.foreground = TerminalScreen::pc_colour(7);
     users_own.background = TerminalScreen::pc_colour(0);
-    EXPECT_EQ(first_cell_not_like(terminal.screen(), users_own), "");
+    EXPECT_TRUE(terminal.wait_until([&](const TerminalScreen& screen) {
+        return first_cell_not_like(screen, users_own).empty();
+    })) << first_cell_not_like(terminal.screen(), users_own);
     EXPECT_EQ(run.text_record(), "");
 }
 
@@ -103,14 +114,14 @@ TEST_P(InMultiplexer, MirtcPagesAreInTheTerminalsOwnColours) {
     directory.write("mirt.dta", numbered_verse(98));
     MultiplexerRun run(GetParam(), program_in("mirtc", directory));
     PtySession& terminal = run.terminal();
-    ASSERT_TRUE(terminal.wait_until(shows_prompt)) << terminal.screen().dump();
-    terminal.settle();
-    EXPECT_EQ(terminal.screen().row_text(0).substr(35, 6), "verse ");
     TerminalCell users_own;
     users_own.default_foreground = users_own.default_background = true;
     users_own.foreground = TerminalScreen::pc_colour(7);
     users_own.background = TerminalScreen::pc_colour(0);
-    EXPECT_EQ(first_cell_not_like(terminal.screen(), users_own), "");
+    EXPECT_TRUE(terminal.wait_until([&](const TerminalScreen& screen) {
+        return shows_prompt(screen) && screen.row_text(0).substr(35, 6) == "verse " &&
+               first_cell_not_like(screen, users_own).empty();
+    })) << first_cell_not_like(terminal.screen(), users_own);
     terminal.send("\x1b");
     EXPECT_EQ(run.wait_exit(), 0);
 }
@@ -127,14 +138,14 @@ TEST_P(InMultiplexer, AnAsciiLocaleGetsPlainCharactersThatCommandNothing) {
     inside.terminal = {.utf8 = false};
     MultiplexerRun run(GetParam(), inside);
     PtySession& terminal = run.terminal();
-    ASSERT_TRUE(terminal.wait_until(shows_prompt)) << terminal.screen().dump();
-    terminal.settle();
     const std::string line = std::string(35, ' ') + "B+2JB etO";
-    for (int row = 0; row < 24; ++row) {
-        EXPECT_EQ(terminal.screen().row_text(row), line.substr(0, line.find_last_not_of(' ') + 1))
-            << "row " << row << "\n"
-            << terminal.screen().dump();
-    }
+    // Every row of the page stands, none erased by what its glyphs hold.
+    EXPECT_TRUE(terminal.wait_until([&](const TerminalScreen& screen) {
+        for (int row = 0; row < 24; ++row) {
+            if (screen.row_text(row) != line) return false;
+        }
+        return shows_prompt(screen);
+    })) << terminal.screen().dump();
     std::string expected_record;
     for (int row = 0; row < 24; ++row) expected_record += line + "\n";
     EXPECT_EQ(run.text_record(), expected_record + "more?");
@@ -151,26 +162,49 @@ TEST_P(InMultiplexer, AnInactiveTextWindowClosesOnAPlainKey) {
     inside.rows = 26;
     MultiplexerRun run(GetParam(), inside);
     PtySession& terminal = run.terminal();
-    ASSERT_TRUE(terminal.wait_until(shows_prompt)) << terminal.screen().dump();
-    terminal.settle();
     // The window is black on white to its edges, its blanks written where no erase fills them.
-    for (int row = 0; row < 25; ++row) {
-        for (int column = 0; column < 80; ++column) {
-            if (terminal.screen().cell(column, row).background ==
-                testing_support::Rgb{255, 255, 255}) {
-                continue;
+    const auto window_is_white = [](const TerminalScreen& screen) {
+        for (int row = 0; row < 25; ++row) {
+            for (int column = 0; column < 80; ++column) {
+                if (screen.cell(column, row).background != testing_support::Rgb{255, 255, 255}) {
+                    return false;
+                }
             }
-            ADD_FAILURE() << "cell " << column << "," << row << " is not white";
-            row = 25;
-            break;
         }
-    }
+        return shows_prompt(screen);
+    };
+    EXPECT_TRUE(terminal.wait_until(window_is_white)) << terminal.screen().dump();
     terminal.send("\x1b");
     ASSERT_TRUE(terminal.wait_until([](const TerminalScreen& screen) {
         return screen.row_text(25) == "Escape, Enter or q closes this window.";
     })) << terminal.screen().dump();
     terminal.send("q");
     EXPECT_EQ(run.wait_exit(), 0);
+}
+
+// Ctrl+C and a key that closes an inactive window, in one burst: the key came before the window
+// turned inactive, so the window stays, inactive, until a key read after that closes it.
+TEST_P(InMultiplexer, AKeyTypedWithCtrlCLeavesTheInactiveWindowOpen) {
+    for (const char* program : {"mirtcwin", "winmirt"}) {
+        for (const char* close_key : {"q", "\r", "\x1b"}) {
+            SCOPED_TRACE(std::string(program) + " " + testing::PrintToString(close_key));
+            ScratchDirectory directory;
+            directory.write("mirt.dta", numbered_verse(98, "\r\n"));
+            PtyOptions inside = program_in(program, directory);
+            inside.rows = 26;
+            MultiplexerRun run(GetParam(), inside);
+            PtySession& terminal = run.terminal();
+            ASSERT_TRUE(terminal.wait_until(shows_prompt)) << terminal.screen().dump();
+            run.send_keys(std::string("\x03") + close_key);
+            ASSERT_TRUE(terminal.wait_until([](const TerminalScreen& screen) {
+                return screen.row_text(25) == "Escape, Enter or q closes this window.";
+            })) << terminal.screen().dump();
+            EXPECT_FALSE(run.wait_exit(std::chrono::milliseconds(500)).has_value())
+                << "the window closed without a key read once it was inactive";
+            terminal.send(close_key);
+            EXPECT_EQ(run.wait_exit(), 255);
+        }
+    }
 }
 
 // The multiplexer's window resized while a page waits: the page is shown again at once, and the
@@ -191,14 +225,83 @@ TEST_P(InMultiplexer, AResizedWindowIsRepaintedAndTheNextPageTakesItsSize) {
                screen.row_text(24) == "more?";
     })) << terminal.screen().dump();
     terminal.send("x");
-    ASSERT_TRUE(terminal.wait_until([](const TerminalScreen& screen) {
-        return screen.row_text(25) == "more?";
+    // The next page fills the new size: 25 rows of the line and the prompt below, all in the
+    // page's colours.
+    EXPECT_TRUE(terminal.wait_until([&](const TerminalScreen& screen) {
+        for (int row = 0; row < 25; ++row) {
+            if (screen.row_text(row) != " " + line) return false;
+        }
+        return screen.row_text(25) == "more?" &&
+               first_cell_not_like(screen, screen.cell(1, 0)).empty();
     })) << terminal.screen().dump();
-    terminal.settle();
-    for (int row = 0; row < 25; ++row) {
-        EXPECT_EQ(terminal.screen().row_text(row), " " + line) << "row " << row;
+    terminal.send("\x1b");
+    EXPECT_EQ(run.wait_exit(), 0);
+}
+
+// Alt with Enter, Backspace, Tab or Escape reaches the program as Escape and that key's byte in
+// one burst: one key, an Alt chord. The PC programs answer it with a page, the text windows not
+// at all (it types no character), and no program takes it for Escape.
+TEST_P(InMultiplexer, AltWithEnterBackspaceTabOrEscapeNeverEndsTheRun) {
+    for (const char* program : {"mirtcolor", "mirtc", "mirtcwin", "winmirt"}) {
+        SCOPED_TRACE(program);
+        const bool window = std::string_view(program).find("win") != std::string_view::npos;
+        ScratchDirectory directory;
+        directory.write("mirt.dta", numbered_verse(98, "\r\n"));
+        MultiplexerRun run(GetParam(), program_in(program, directory));
+        PtySession& terminal = run.terminal();
+        ASSERT_TRUE(terminal.wait_until(shows_prompt)) << terminal.screen().dump();
+        for (const char* chord : {"\x1b\r", "\x1b\x7f", "\x1b\t", "\x1b\x1b"}) {
+            SCOPED_TRACE(testing::PrintToString(std::string(chord)));
+            ASSERT_TRUE(terminal.wait_until(shows_whole_page)) << terminal.screen().dump();
+            const std::string before = terminal.screen().dump();
+            terminal.send(chord);
+            // A window answers only the letter that follows; were the chord Escape, the run
+            // would have ended before it.
+            if (window) terminal.send("x");
+            ASSERT_TRUE(terminal.wait_until([&](const TerminalScreen& screen) {
+                return shows_whole_page(screen) && screen.dump() != before;
+            })) << terminal.screen().dump();
+            ASSERT_FALSE(run.wait_exit(std::chrono::milliseconds(0)).has_value());
+        }
+        terminal.send("\x1b");
+        if (window) {
+            ASSERT_TRUE(terminal.wait_for_condition(
+                [&] { return run.text_record().find("more?") == std::string::npos; }));
+            terminal.send("q");
+        }
+        EXPECT_EQ(run.wait_exit(), 0);
     }
-    EXPECT_EQ(first_cell_not_like(terminal.screen(), terminal.screen().cell(1, 0)), "");
+}
+
+// Made larger while a mirtcolor page waits, the multiplexer's window shows the page in its
+// colours to the new edges, although the multiplexer erases only in its own background.
+TEST_P(InMultiplexer, AnEnlargedWindowIsInThePagesColoursToItsEdges) {
+    ScratchDirectory directory;
+    directory.write("mirt.dta", numbered_verse(98));
+    MultiplexerRun run(GetParam(), program_in("mirtcolor", directory));
+    PtySession& terminal = run.terminal();
+    ASSERT_TRUE(terminal.wait_until(shows_prompt)) << terminal.screen().dump();
+    // A page in light grey on black (one pair in 112) is in the terminal's own colours, as the
+    // multiplexer's erase is: take the next.
+    for (int page = 0; page < 5 && terminal.screen().cell(35, 0).default_background; ++page) {
+        const std::string before = terminal.screen().dump();
+        terminal.send("x");
+        ASSERT_TRUE(terminal.wait_until([&](const TerminalScreen& screen) {
+            return shows_prompt(screen) && screen.dump() != before;
+        }));
+    }
+    const TerminalCell page = terminal.screen().cell(35, 0);
+    ASSERT_FALSE(page.default_background) << terminal.screen().dump();
+
+    terminal.resize(100, 30);
+    ASSERT_TRUE(testing_support::poll_until([&] {
+        return run.window_size() == std::pair{100, 30};
+    }));
+    std::string unlike;
+    EXPECT_TRUE(terminal.wait_until([&](const TerminalScreen& screen) {
+        unlike = first_cell_not_like(screen, page);
+        return unlike.empty();
+    })) << unlike;
     terminal.send("\x1b");
     EXPECT_EQ(run.wait_exit(), 0);
 }
@@ -275,6 +378,69 @@ TEST_P(InMultiplexer, AStoppedProgramGivesTheShellItsScreenAndFgBringsThePageBac
             ASSERT_TRUE(terminal.wait_for_condition(
                 [&] { return run.text_record().find("more?") == std::string::npos; }));
             terminal.send("\x1b[1;3S");  // Alt+F4 closes the inactive window
+        }
+        EXPECT_TRUE(terminal.wait_for_condition(
+            [&] { return !process_of(program, directory.path()).has_value(); }));
+    }
+}
+
+// How often the process has given up the processor: it changes once the process has run.
+std::string switches_of(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string switches;
+    for (std::string line; std::getline(status, line);) {
+        if (line.find("ctxt_switches:") != std::string::npos) switches += line;
+    }
+    return switches;
+}
+
+// Stopped and continued from another shell (kill -STOP, which no handler sees, then kill
+// -CONT), and then brought back with fg. The shell holds the terminal from the stop on, so the
+// continued program waits in the background; fg gives it the terminal again, raw, and its page
+// whole.
+TEST_P(InMultiplexer, StoppedAndContinuedFromOutsideItComesBackWithFg) {
+    for (const char* program : {"mirtcolor", "mirtc", "mirtcwin", "winmirt"}) {
+        SCOPED_TRACE(program);
+        ScratchDirectory directory;
+        directory.write("mirt.dta", numbered_verse(98, "\r\n"));
+        PtyOptions inside = program_in(program, directory);
+        inside.program = "/bin/bash";
+        inside.arguments = {"--norc", "--noprofile", "-i"};
+        inside.environment = {{"PS1", "$ "}, {"PROMPT_COMMAND", ""}, {"HISTFILE", "/dev/null"}};
+        MultiplexerRun run(GetParam(), inside);
+        PtySession& terminal = run.terminal();
+        ASSERT_TRUE(terminal.wait_for_text("$")) << terminal.screen().dump();
+        terminal.send(testing_support::build_path(program) + "\r");
+        ASSERT_TRUE(terminal.wait_until(shows_prompt)) << terminal.screen().dump();
+        std::optional<pid_t> job;
+        ASSERT_TRUE(terminal.wait_for_condition([&] {
+            job = process_of(program, directory.path());
+            return job.has_value();
+        }));
+
+        ::kill(*job, SIGSTOP);
+        ASSERT_TRUE(terminal.wait_for_condition([&] {
+            return run.text_record().find("Stopped") != std::string::npos;
+        })) << run.text_record();
+        const std::string before_continue = switches_of(*job);
+        ::kill(*job, SIGCONT);
+        // The shell hears of the continue at once; the program has run once it switched.
+        ASSERT_TRUE(
+            terminal.wait_for_condition([&] { return switches_of(*job) != before_continue; }));
+
+        terminal.send("fg\r");
+        EXPECT_TRUE(terminal.wait_until(shows_whole_page)) << terminal.screen().dump();
+        // Raw again: one key, no Enter, no echo, is the next page.
+        const std::string before = terminal.screen().dump();
+        terminal.send("x");
+        ASSERT_TRUE(terminal.wait_until([&](const TerminalScreen& screen) {
+            return shows_prompt(screen) && screen.dump() != before;
+        })) << terminal.screen().dump();
+        terminal.send("\x1b");
+        if (std::string_view(program).find("win") != std::string_view::npos) {
+            ASSERT_TRUE(terminal.wait_for_condition(
+                [&] { return run.text_record().find("more?") == std::string::npos; }));
+            terminal.send("q");
         }
         EXPECT_TRUE(terminal.wait_for_condition(
             [&] { return !process_of(program, directory.path()).has_value(); }));

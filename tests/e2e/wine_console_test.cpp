@@ -2,6 +2,7 @@
 // with wine on a pseudo-terminal, where Wine's console host shows the Windows console with its
 // own escape sequences and turns the typed keys into console input events.
 #include <gtest/gtest.h>
+#include <termios.h>
 
 #include <chrono>
 #include <filesystem>
@@ -65,20 +66,33 @@ std::string rows_above_prompt(const TerminalScreen& screen) {
     return rows;
 }
 
-// Waits for the page a key brings: every row written, the prompt below them, and other rows
-// than before the key. More output alone is not enough: the console host may send output of its
-// own while the old page still stands.
+// A page drawn whole: every row written and the prompt below them.
+bool shows_whole_page(const TerminalScreen& screen) {
+    for (int row = 0; row < 24; ++row) {
+        if (screen.row_text(row).empty()) return false;
+    }
+    return shows_prompt(screen);
+}
+
+// Whether Wine's console host reads the terminal's keys raw, as it does once the program asks
+// for its first key; a key typed before then would be taken as a line and echoed.
+bool keys_read_raw(const PtySession& session) {
+    return (session.terminal_modes().c_lflag & (ICANON | ECHO)) == 0;
+}
+
+// Waits until the program's first key can be typed.
+bool first_key_awaited(PtySession& session) {
+    return session.wait_for_condition([&] { return keys_read_raw(session); }, wait);
+}
+
+// Waits for the page a key brings: drawn whole, and other rows than before the key. More output
+// alone is not enough: the console host may send output of its own while the old page stands.
 bool next_page(PtySession& session, const std::string& rows_before) {
-    const bool shown = session.wait_until(
+    return session.wait_until(
         [&](const TerminalScreen& screen) {
-            for (int row = 0; row < 24; ++row) {
-                if (screen.row_text(row).empty()) return false;
-            }
-            return shows_prompt(screen) && rows_above_prompt(screen) != rows_before;
+            return shows_whole_page(screen) && rows_above_prompt(screen) != rows_before;
         },
         wait);
-    session.settle();
-    return shown;
 }
 
 int pc_colour_of(Rgb rgb) {
@@ -156,8 +170,8 @@ TEST(WineMirtcolor, ColouredPagesAnswerEveryKeyUntilEscape) {
     ScratchDirectory directory;
     directory.write("mirt.dta", numbered_verse(98, "\r\n"));
     PtySession session(wine_run(directory, "mirtcolor"));
-    ASSERT_TRUE(session.wait_until(shows_prompt, start_wait)) << session.screen().dump();
-    session.settle();
+    ASSERT_TRUE(session.wait_until(shows_whole_page, start_wait)) << session.screen().dump();
+    ASSERT_TRUE(first_key_awaited(session));
     std::set<std::string> pages{expect_page_text(session.screen())};
     expect_page_colours(session.screen());
     for (const TypedKey& key : keys_that_page_on) {
@@ -195,18 +209,17 @@ TEST(WineMirtc, EveryKeyTypedOnTheConsoleShowsExactlyOnePage) {
     options.stdout_to_file = true;
     options.stdout_path = directory.path() + "/pages.txt";
     PtySession session(options);
+    // The file changes without any output on the terminal, so it is looked at again and again.
     const auto pages_reach = [&](std::size_t lines, std::size_t prompts, auto timeout) {
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        for (;;) {
-            const std::string pages = directory.read("pages.txt");
-            if (count_of(pages, "\r\n") >= lines && count_of(pages, "more?") >= prompts)
-                return true;
-            if (std::chrono::steady_clock::now() >= deadline) return false;
-            // The file changes without any output on the terminal: look again in short slices.
-            session.wait_until([](const TerminalScreen&) { return false; }, 20ms);
-        }
+        return session.wait_for_condition(
+            [&] {
+                const std::string pages = directory.read("pages.txt");
+                return count_of(pages, "\r\n") >= lines && count_of(pages, "more?") >= prompts;
+            },
+            timeout);
     };
     ASSERT_TRUE(pages_reach(24, 0, start_wait)) << "the first page";
+    ASSERT_TRUE(first_key_awaited(session));
     std::size_t typed = 0;
     for (const TypedKey& key : keys_that_page_on) {
         SCOPED_TRACE(key.label);
@@ -235,6 +248,34 @@ TEST(WineMirtc, BatchWritesOnePageForEveryKeyUpToEscape) {
         PtySession session(batch_run(directory, wine_run(directory, "mirtc"), c.keys));
         EXPECT_EQ(session.wait_exit(start_wait), 0);
         expect_batch_pages(directory.read("pages.txt"), c.pages);
+    }
+}
+
+// A reader that stops reading (head, after its first 100 bytes) or is gone before the first page
+// is no write error: mirtc pages on until Escape and ends quietly with its own status, as it
+// does on Linux. Under Wine such a pipe's writes fail as a pipe with no process on its other end.
+TEST(WineMirtc, AReaderThatStopsReadingIsNoWriteError) {
+    const struct {
+        const char* label;
+        const char* reader;
+    } cases[] = {
+        {"head -c 100", "head -c 100 >/dev/null"},
+        {"a reader that is gone at once", "true"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ScratchDirectory directory;
+        directory.write("mirt.dta", numbered_verse(98, "\r\n"));
+        PtyOptions options = wine_run(directory, "mirtc");
+        options.arguments.insert(options.arguments.begin(),
+                                 {"-c",
+                                  "printf 'abcdefgh\\033' | \"$0\" \"$@\" 2>errors.txt | " +
+                                      std::string(c.reader) + "; exit \"${PIPESTATUS[1]}\"",
+                                  options.program});
+        options.program = "/bin/bash";
+        PtySession session(options);
+        EXPECT_EQ(session.wait_exit(start_wait), 0);
+        EXPECT_EQ(directory.read("errors.txt"), "");
     }
 }
 
@@ -273,9 +314,9 @@ TEST(WineMirtc, PagesFillTheConsoleInItsOwnColours) {
     ScratchDirectory directory;
     directory.write("mirt.dta", numbered_verse(98, "\r\n"));
     PtySession session(wine_run(directory, "mirtc"));
-    ASSERT_TRUE(session.wait_until(shows_prompt, start_wait)) << session.screen().dump();
+    ASSERT_TRUE(session.wait_until(shows_whole_page, start_wait)) << session.screen().dump();
+    ASSERT_TRUE(first_key_awaited(session));
     for (const char* key : {"\x1b[B", "\x03"}) {
-        session.settle();
         expect_page_text(session.screen());
         EXPECT_EQ(session.screen().cell(36, 3).foreground, TerminalScreen::pc_colour(7));
         EXPECT_EQ(session.screen().cell(36, 3).background, TerminalScreen::pc_colour(0));
@@ -309,7 +350,7 @@ TEST(WineConsolePrograms, AMissingVerseFileIsReportedAndOneKeyEndsWithStatus1) {
         PtySession session(wine_run(directory, program));
         ASSERT_TRUE(session.wait_for_text("Could not open mirt.dta", start_wait))
             << session.screen().dump();
-        session.settle();
+        ASSERT_TRUE(first_key_awaited(session));
         EXPECT_EQ(session.screen().row_text(0), "Could not open mirt.dta");
         EXPECT_EQ(session.screen().row_text(1), "") << "no page is shown";
         session.send("q");
@@ -331,12 +372,14 @@ TEST(WineConsolePrograms, TheOpenFailureMessageWrapsOnANarrowTerminal) {
                              {"-c", "printf 'shell text\\r\\n'; exec \"$0\" \"$@\"", run.program});
         run.program = "/bin/sh";
         PtySession session(run);
-        ASSERT_TRUE(session.wait_for_text("dta", start_wait)) << session.screen().dump();
-        session.settle();
-        const TerminalScreen& screen = session.screen();
-        EXPECT_EQ(screen.row_text(0), "shell text") << screen.dump();
-        EXPECT_EQ(screen.row_text(1), "Could not open mirt.") << screen.dump();
-        EXPECT_EQ(screen.row_text(2), "dta") << screen.dump();
+        ASSERT_TRUE(session.wait_until(
+            [](const TerminalScreen& screen) {
+                return screen.row_text(0) == "shell text" &&
+                       screen.row_text(1) == "Could not open mirt." && screen.row_text(2) == "dta";
+            },
+            start_wait))
+            << session.screen().dump();
+        ASSERT_TRUE(first_key_awaited(session));
         session.send("q");
         EXPECT_EQ(session.wait_exit(wait), 1);
     }
@@ -383,7 +426,7 @@ TEST(WineWindowPrograms, CommandLineAnswersReachTheConsoleTheyWereStartedFrom) {
             EXPECT_TRUE(session.wait_for_text(c.on_screen, start_wait)) << session.screen().dump();
         }
         EXPECT_EQ(session.wait_exit(start_wait), c.status);
-        session.settle();
+        ASSERT_TRUE(session.wait_output_end()) << "the console host let the terminal go";
         EXPECT_TRUE(session.screen().row_text(0).starts_with(c.on_screen))
             << session.screen().dump();
         if (*c.on_screen == '\0') {

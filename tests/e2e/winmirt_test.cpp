@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/eighty_column_generator.hpp"
 #include "tests/portable/verse_samples.hpp"
 #include "tests/support/pty_session.hpp"
 #include "tests/support/scratch_directory.hpp"
@@ -49,6 +50,38 @@ bool shows_prompt(const TerminalScreen& screen) {
            screen.cursor_column() == 5;
 }
 
+// The draws are seeded from the local time of day to the hundredth: with the seeds' clock fixed
+// at 09:34:56.78 UTC in a zone three hours ahead, the pages are those of 12:34:56.78.
+TEST(Winmirt, PagesAreDrawnFromTheLocalTimeOfDayToTheHundredth) {
+#ifndef MIRT_TEST_CLOCK
+    GTEST_SKIP() << "this build seeds from the real clock (the asan preset fixes it)";
+#endif
+    ScratchDirectory directory;
+    directory.write("mirt.dta", numbered_verse(100, "\r\n"));
+    PtyOptions options = options_in(directory);
+    // A POSIX zone named TST whose local time is UTC + 3 hours.
+    options.environment = {{"MIRT_TEST_CLOCK", "34496.78"}, {"TZ", "TST-3"}};
+    PtySession session(options);
+    core::EightyColumnGenerator generator;
+    generator.seed(12, 34, 56, 78);
+    for (int page = 0; page < 2; ++page) {
+        SCOPED_TRACE(testing::Message() << "page " << page);
+        ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
+        ASSERT_TRUE(session.wait_key_awaited()) << session.screen().dump();
+        for (int row = 0; row < 24; ++row) {
+            const int slot = generator.draw_below(100) + 1;
+            EXPECT_EQ(session.screen().row_text(row),
+                      std::string(35, ' ') + "verse " + std::to_string(1000 + slot))
+                << "row " << row;
+        }
+        ASSERT_TRUE(session.send_and_wait_key_awaited("x"));
+    }
+    session.send("\x1b");
+    ASSERT_TRUE(session.wait_until(is_inactive));
+    session.send(alt_f4);
+    EXPECT_EQ(session.wait_exit(), 0);
+}
+
 TEST(Winmirt, ShowsPagesOf24RowsAndEndsInAnEmptyInactiveWindow) {
     ScratchDirectory directory;
     directory.write("mirt.dta", numbered_verse(100, "\r\n"));
@@ -57,7 +90,7 @@ TEST(Winmirt, ShowsPagesOf24RowsAndEndsInAnEmptyInactiveWindow) {
     EXPECT_EQ(session.screen().title(), program_path());
     for (int page = 0; page < 3; ++page) {
         SCOPED_TRACE(testing::Message() << "page " << page);
-        session.settle();
+        ASSERT_TRUE(session.wait_key_awaited()) << session.screen().dump();
         for (int row = 0; row < 24; ++row) {
             const std::string text = session.screen().row_text(row);
             EXPECT_EQ(text.substr(0, 42), std::string(35, ' ') + "verse 1")
@@ -133,7 +166,7 @@ TEST(Winmirt, StoredLinesGoToTheWindowAsTheyAre) {
         directory.write("mirt.dta", c.verse);
         PtySession session(options_in(directory));
         ASSERT_TRUE(session.wait_for_text("more?")) << session.screen().dump();
-        session.settle();
+        ASSERT_TRUE(session.wait_key_awaited()) << session.screen().dump();
         EXPECT_EQ(session.screen().row_text(0), c.row) << session.screen().dump();
         EXPECT_EQ(session.screen().row_text(10), c.row);
         session.send("\x1b");

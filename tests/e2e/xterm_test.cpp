@@ -3,8 +3,10 @@
 // locale, with verse written in UTF-8.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
+#include "tests/portable/verse_samples.hpp"
 #include "tests/support/pty_session.hpp"
 #include "tests/support/scratch_directory.hpp"
 #include "tests/support/x_server.hpp"
@@ -96,6 +98,52 @@ TEST(Xterm, MirtcShowsTheTerminalsOwnColours) {
     EXPECT_EQ(xterm.wait_exit(), 0);
 }
 
+// A colour that is not a grey: xterm's own black on white, and the cursor drawn in them, are
+// greys.
+bool is_chromatic(const testing_support::Rgb& rgb) {
+    const int high = std::max({rgb.red, rgb.green, rgb.blue});
+    const int low = std::min({rgb.red, rgb.green, rgb.blue});
+    return high - low > 60;
+}
+
+// mirtcolor's final clear leaves xterm's own colours in every cell, the foreground too: xterm
+// gives erased cells the pen's foreground and draws its cursor there in it, so a pen left in the
+// last page's text colour shows a cursor of that colour on the user's screen after the run.
+TEST(Xterm, AfterMirtcolorTheCursorIsInXtermsOwnColours) {
+    XServer x;
+    ScratchDirectory directory;
+    directory.write("mirt.dta", testing_support::numbered_verse(98));
+    XtermRun xterm(x, ascii_locale_run("mirtcolor", directory));
+    ASSERT_TRUE(xterm.wait_until(shows_prompt)) << xterm.shown()->dump();
+    // A page whose text is in a colour, not black or a grey like xterm's own.
+    const auto coloured_text = [](const TerminalScreen& screen) {
+        const testing_support::Rgb text = screen.cell(36, 0).foreground;
+        return shows_prompt(screen) && !screen.cell(36, 0).default_foreground &&
+               text != TerminalScreen::pc_colour(0) && text != TerminalScreen::pc_colour(7) &&
+               text != TerminalScreen::pc_colour(8);
+    };
+    for (int page = 0; page < 30 && !coloured_text(*xterm.shown()); ++page) {
+        const std::string before = xterm.shown()->dump();
+        xterm.press("x");
+        ASSERT_TRUE(xterm.wait_until([&](const TerminalScreen& screen) {
+            return shows_prompt(screen) && screen.dump() != before;
+        }));
+    }
+    ASSERT_TRUE(coloured_text(*xterm.shown())) << xterm.shown()->dump();
+    xterm.press("Escape");
+    ASSERT_EQ(xterm.wait_exit(), 0);
+    // The cursor stands in the top-left cell; what xterm draws there is black and white only.
+    const testing_support::PixelArea window = x.window_area(xterm.window());
+    const testing_support::RgbImage corner = x.screenshot().crop({window.x, window.y, 24, 24});
+    int chromatic = 0;
+    for (int y = 0; y < corner.height(); ++y) {
+        for (int x_at = 0; x_at < corner.width(); ++x_at) {
+            if (is_chromatic(corner.pixel(x_at, y))) ++chromatic;
+        }
+    }
+    EXPECT_EQ(chromatic, 0) << "the cursor is drawn in the last page's text colour";
+}
+
 // Under a desktop the window manager takes Alt+F4 and would close xterm itself; the inactive
 // text window in the terminal closes on a plain key instead, and says so on the row below it.
 TEST(Xterm, AnInactiveTextWindowClosesOnAPlainKey) {
@@ -118,7 +166,7 @@ TEST(Xterm, AnInactiveTextWindowClosesOnAPlainKey) {
 
 // A verse file named on the command line and written in UTF-8, in xterm in a UTF-8 locale: its
 // accents arrive as characters of code page 437 and show as they were written; the dash and the
-// quotes, which code page 437 lacks, are '?'. Both programs, from the same file.
+// quotes, which code page 437 lacks, as their plain stand-ins. Both programs, from the same file.
 TEST(Xterm, AUtf8VerseFileNamedOnTheCommandLineShowsItsAccents) {
     XServer x;
     ScratchDirectory directory;
@@ -132,7 +180,7 @@ TEST(Xterm, AUtf8VerseFileNamedOnTheCommandLineShowsItsAccents) {
         options.environment = {{"LANG", "C.UTF-8"}};
         XtermRun xterm(x, options);
         // 14 characters: the indent is (80 - 14) / 2 = 33.
-        const std::string line = std::string(33, ' ') + "Caf\u00e9 ? ?na\u00efve?";
+        const std::string line = std::string(33, ' ') + "Caf\u00e9 - \"na\u00efve\"";
         std::string shown;
         EXPECT_TRUE(xterm.wait_until([&](const TerminalScreen& screen) {
             shown = screen.dump();

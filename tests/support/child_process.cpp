@@ -7,7 +7,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -16,12 +15,11 @@
 #include <system_error>
 
 #include "tests/support/child_start.hpp"
+#include "tests/support/poll_until.hpp"
 
 namespace testing_support {
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 [[noreturn]] void fail(const std::string& what) {
     throw std::system_error(errno, std::generic_category(), what);
@@ -86,11 +84,6 @@ struct Launch {
     }
     execvpe(launch.arguments[0], launch.arguments, launch.environment);
     give_up(launch);
-}
-
-int milliseconds_until(Clock::time_point deadline) {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
 }
 
 // Reads what the pipe holds; closes it at its end.
@@ -185,12 +178,11 @@ ChildProcess::~ChildProcess() {
 }
 
 std::optional<int> ChildProcess::wait_exit(std::chrono::milliseconds timeout) {
-    // Short slices, since a program can end without a last byte of output to wake the wait.
-    constexpr std::chrono::milliseconds slice(10);
-    const auto deadline = Clock::now() + timeout;
-    while (!reaped()) {
-        if (Clock::now() >= deadline) return std::nullopt;
-        collect(std::min(slice, std::chrono::milliseconds(milliseconds_until(deadline))));
+    // Looked at often, since a program can end without a last byte of output to wake the wait.
+    const auto collect_meanwhile = [this](std::chrono::milliseconds wait) { collect(wait); };
+    if (!poll_until([&] { return reaped(); }, timeout, std::chrono::milliseconds(10),
+                    collect_meanwhile)) {
+        return std::nullopt;
     }
     collect(std::chrono::milliseconds(0));
     return exit_status_;

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "tests/support/poll_until.hpp"
+
 namespace testing_support {
 
 Environment current_environment() {
@@ -59,12 +61,13 @@ int exit_status(int wait_status) {
 void kill_and_reap(pid_t child) {
     ::kill(-child, SIGKILL);  // the program and whatever it started
     ::kill(child, SIGKILL);   // in case it had not made its own process group yet
-    for (int tries = 0; tries < 500; ++tries) {
-        int status = 0;
-        const pid_t reaped = ::waitpid(child, &status, WNOHANG);
-        if (reaped == child || (reaped < 0 && errno != EINTR)) return;
-        ::usleep(10'000);
-    }
+    poll_until(
+        [child] {
+            int status = 0;
+            const pid_t reaped = ::waitpid(child, &status, WNOHANG);
+            return reaped == child || (reaped < 0 && errno != EINTR);
+        },
+        std::chrono::seconds(5), std::chrono::milliseconds(10));
 }
 
 }  // namespace testing_support

@@ -118,15 +118,28 @@ MultiplexerRun::~MultiplexerRun() {
 
 std::optional<int> MultiplexerRun::wait_exit(std::chrono::milliseconds timeout) {
     std::optional<int> status;
-    poll_until(
+    terminal_->wait_for_condition(
         [&] {
-            terminal_->settle(std::chrono::milliseconds(20), std::chrono::milliseconds(100));
             status = program_.status();
             return status.has_value();
         },
         timeout);
-    terminal_->settle();
     return status;
+}
+
+void MultiplexerRun::send_keys(std::string_view bytes) {
+    if (multiplexer_ == Multiplexer::tmux) {
+        std::vector<std::string> command = {"/usr/bin/tmux", "-L", session_, "send-keys", "-t",
+                                            session_,        "-H"};
+        for (const char byte : bytes) {
+            char hex[3];
+            std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(byte));
+            command.emplace_back(hex);
+        }
+        run_command(command);
+    } else {
+        run_command({"/usr/bin/screen", "-S", session_, "-X", "stuff", std::string(bytes)});
+    }
 }
 
 std::string MultiplexerRun::text_record() {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "tests/support/kept_program.hpp"
@@ -34,8 +35,13 @@ public:
 
     // The terminal the multiplexer's client draws on: type keys there, read what it shows.
     PtySession& terminal() { return *terminal_; }
-    // The program's exit status once it has ended, or nothing at the timeout.
+    // The program's exit status once it has ended, or nothing at the timeout. The client's
+    // terminal is read meanwhile; it shows the program's last screen a moment later.
     std::optional<int> wait_exit(std::chrono::milliseconds timeout = default_wait);
+    // Types `bytes` into the program's window with the multiplexer's own command (tmux
+    // send-keys, screen stuff): they reach the program in one write, not through the client's
+    // input, which holds a lone Escape back for a while to tell it from a key's sequence.
+    void send_keys(std::string_view bytes);
     // The multiplexer's own record of the program's screen as text (tmux capture-pane, screen
     // hardcopy), rows joined with '\n', trailing blanks removed.
     std::string text_record();

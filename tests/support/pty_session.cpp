@@ -12,6 +12,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
 #include <span>
 #include <stdexcept>
 #include <system_error>
@@ -19,6 +20,7 @@
 
 #include "tests/support/child_start.hpp"
 #include "tests/support/key_wait.hpp"
+#include "tests/support/poll_until.hpp"
 
 namespace testing_support {
 
@@ -46,6 +48,9 @@ void close_descriptor(int& fd) {
     if (fd >= 0) close(fd);
     fd = -1;
 }
+
+// How often a condition outside the screen is looked at while the output is read.
+constexpr std::chrono::milliseconds condition_interval(10);
 
 int milliseconds_until(Clock::time_point deadline) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
@@ -210,19 +215,20 @@ void PtySession::send(std::string_view bytes) {
     if (master_ < 0) throw std::logic_error("keys sent to a terminal that was hung up");
     pending_input_ += bytes;
     write_input();
-    const auto deadline = Clock::now() + default_wait;
-    while (!pending_input_.empty()) {
-        if (Clock::now() >= deadline) throw std::runtime_error("the program reads no keys");
-        pump(std::chrono::milliseconds(milliseconds_until(deadline)));
+    // The terminal takes more as soon as the program reads, which wakes the pump.
+    if (!poll_until([&] { return pending_input_.empty(); }, default_wait, default_wait,
+                    pump_output())) {
+        throw std::runtime_error("the program reads no keys");
     }
 }
 
-void PtySession::send_and_hold_output(std::string_view bytes, std::chrono::milliseconds hold) {
+bool PtySession::send_and_hold_output(std::string_view bytes, const std::function<bool()>& until,
+                                      std::chrono::milliseconds timeout) {
     if (master_ < 0) throw std::logic_error("keys sent to a terminal that was hung up");
     pending_input_ += bytes;
     write_input();
     if (!pending_input_.empty()) throw std::logic_error("more keys than the terminal holds");
-    std::this_thread::sleep_for(hold);
+    return poll_until(until, timeout);
 }
 
 int PtySession::unread_keys() const {
@@ -238,24 +244,16 @@ int PtySession::unread_keys() const {
 
 bool PtySession::wait_until(const std::function<bool(const TerminalScreen&)>& done,
                             std::chrono::milliseconds timeout) {
-    const auto deadline = Clock::now() + timeout;
-    while (!done(screen_)) {
-        // Once the output has ended the screen can no longer change.
-        if (output_ended_ || Clock::now() >= deadline) return false;
-        pump(std::chrono::milliseconds(milliseconds_until(deadline)));
-    }
-    return true;
+    // Output wakes the pump, so the screen is looked at again whenever it may have changed;
+    // once the output has ended it can no longer change.
+    return poll_until([&] { return done(screen_) || output_ended_; }, timeout, timeout,
+                      pump_output()) &&
+           done(screen_);
 }
 
 bool PtySession::wait_for_condition(const std::function<bool()>& done,
                                     std::chrono::milliseconds timeout) {
-    constexpr std::chrono::milliseconds slice(10);
-    const auto deadline = Clock::now() + timeout;
-    while (!done()) {
-        if (Clock::now() >= deadline) return false;
-        pump(std::min(slice, std::chrono::milliseconds(milliseconds_until(deadline))));
-    }
-    return true;
+    return poll_until(done, timeout, condition_interval, pump_output());
 }
 
 bool PtySession::wait_key_awaited(std::chrono::milliseconds timeout) {
@@ -293,27 +291,15 @@ bool PtySession::wait_for_text(std::string_view text, std::chrono::milliseconds 
 }
 
 std::optional<int> PtySession::wait_exit(std::chrono::milliseconds timeout) {
-    // Short slices, since a program can end without a last byte of output to wake the wait.
-    constexpr std::chrono::milliseconds slice(10);
-    const auto deadline = Clock::now() + timeout;
-    while (!reaped()) {
-        if (Clock::now() >= deadline) return std::nullopt;
-        pump(std::min(slice, std::chrono::milliseconds(milliseconds_until(deadline))));
-    }
+    // Looked at often, since a program can end without a last byte of output to wake the wait.
+    if (!wait_for_condition([&] { return reaped(); }, timeout)) return std::nullopt;
     read_output();
     return exit_status_;
 }
 
-void PtySession::settle(std::chrono::milliseconds quiet, std::chrono::milliseconds limit) {
-    const auto deadline = Clock::now() + limit;
-    auto quiet_until = Clock::now() + quiet;
-    while (!output_ended_) {
-        const auto stop = std::min(quiet_until, deadline);
-        if (Clock::now() >= stop) return;
-        if (pump(std::chrono::milliseconds(milliseconds_until(stop)))) {
-            quiet_until = Clock::now() + quiet;
-        }
-    }
+bool PtySession::wait_output_end(std::chrono::milliseconds timeout) {
+    // The terminal's end wakes the pump at once, so one look per pump is enough.
+    return poll_until([&] { return output_ended_; }, timeout, timeout, pump_output());
 }
 
 void PtySession::resize(int columns, int rows) {
@@ -346,22 +332,21 @@ bool PtySession::wait_continued(std::chrono::milliseconds timeout) {
 }
 
 bool PtySession::wait_job_state(int report, std::chrono::milliseconds timeout) {
-    constexpr std::chrono::milliseconds slice(10);
-    const auto deadline = Clock::now() + timeout;
-    for (;;) {
-        if (exit_status_) return false;
-        int status = 0;
-        const pid_t got = waitpid(child_, &status, WNOHANG | report);
-        if (got == child_) {
+    bool reported = false;
+    wait_for_condition(
+        [&] {
+            if (exit_status_) return true;
+            int status = 0;
+            if (waitpid(child_, &status, WNOHANG | report) != child_) return false;
             if (WIFEXITED(status) || WIFSIGNALED(status)) {
                 exit_status_ = exit_status(status);
-                return false;
+                return true;
             }
-            if (report == WUNTRACED ? WIFSTOPPED(status) : WIFCONTINUED(status)) return true;
-        }
-        if (Clock::now() >= deadline) return false;
-        pump(std::min(slice, std::chrono::milliseconds(milliseconds_until(deadline))));
-    }
+            reported = report == WUNTRACED ? WIFSTOPPED(status) : WIFCONTINUED(status);
+            return reported;
+        },
+        timeout);
+    return reported;
 }
 
 void PtySession::write_from_outside(std::string_view bytes) {
@@ -391,6 +376,10 @@ termios PtySession::terminal_modes() const {
     // The master side reports the modes its program set on the slave side.
     if (tcgetattr(master_, &modes) != 0) fail("tcgetattr");
     return modes;
+}
+
+PassTime PtySession::pump_output() {
+    return [this](std::chrono::milliseconds wait) { pump(wait); };
 }
 
 bool PtySession::pump(std::chrono::milliseconds wait) {
@@ -521,13 +510,31 @@ bool last_sent_is(std::string_view output, std::string_view code, std::string_vi
     return sent != std::string_view::npos && (undone == std::string_view::npos || sent > undone);
 }
 
-std::string build_path(std::string_view target) {
+namespace {
+
+std::string build_directory() {
     const char* directory = std::getenv("MIRT_BUILD_DIR");
     if (directory == nullptr || *directory == '\0') {
         throw std::runtime_error("MIRT_BUILD_DIR is not set; run the tests through ctest");
     }
+    return directory;
+}
+
+}  // namespace
+
+std::string build_path(std::string_view target) {
     const std::string name(target);
-    return std::string(directory) + "/" + name + "/" + name;
+    return build_directory() + "/" + name + "/" + name;
+}
+
+std::string source_path(std::string_view path) {
+    // The build's cache names the source tree it was configured from.
+    std::ifstream cache(build_directory() + "/CMakeCache.txt");
+    const std::string key = "CMAKE_HOME_DIRECTORY:INTERNAL=";
+    for (std::string line; std::getline(cache, line);) {
+        if (line.starts_with(key)) return line.substr(key.size()) + "/" + std::string(path);
+    }
+    throw std::runtime_error("the build's cache does not name its source tree");
 }
 
 }  // namespace testing_support

@@ -14,11 +14,10 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/poll_until.hpp"
 #include "tests/support/terminal_screen.hpp"
 
 namespace testing_support {
-
-inline constexpr std::chrono::milliseconds default_wait = std::chrono::seconds(10);
 
 struct PtyOptions {
     std::string program;  // path of the executable
@@ -55,9 +54,11 @@ public:
 
     // Types bytes on the terminal; throws when the program leaves them unread for too long.
     void send(std::string_view bytes);
-    // Types bytes on the terminal and leaves its output unread for `hold`, as a terminal that
-    // stops reading for a while does; the program's writes wait or fail meanwhile.
-    void send_and_hold_output(std::string_view bytes, std::chrono::milliseconds hold);
+    // Types bytes on the terminal and leaves its output unread until `until` holds, as a
+    // terminal that stops reading for a while does; the program's writes wait or fail
+    // meanwhile. False when `until` did not come within the timeout.
+    bool send_and_hold_output(std::string_view bytes, const std::function<bool()>& until,
+                              std::chrono::milliseconds timeout = default_wait);
     // How many typed bytes the program has not read yet.
     int unread_keys() const;
     // Decodes the program's output until the screen satisfies `done`; false on timeout or when
@@ -85,9 +86,9 @@ public:
     // it still runs at the timeout. The output keeps being decoded meanwhile, so a program never
     // blocks on a full terminal, and all of it is on the screen when the status is returned.
     std::optional<int> wait_exit(std::chrono::milliseconds timeout = default_wait);
-    // Decodes output until none has come for `quiet`, or at most for `limit`.
-    void settle(std::chrono::milliseconds quiet = std::chrono::milliseconds(150),
-                std::chrono::milliseconds limit = default_wait);
+    // Decodes output until no process holds the terminal any more, the program and whatever it
+    // started: then all they sent is on the screen. False on timeout.
+    bool wait_output_end(std::chrono::milliseconds timeout = default_wait);
 
     const TerminalScreen& screen() const { return screen_; }
     // Every byte the program sent to the terminal so far.
@@ -119,6 +120,8 @@ private:
     void start(const PtyOptions& options);
     // Waits up to `wait` for the terminal or the stdin pipe; true when output arrived.
     bool pump(std::chrono::milliseconds wait);
+    // The pump as the time a poll passes between two looks.
+    PassTime pump_output();
     // Decodes whatever output is already there, without waiting.
     bool read_output();
     void write_input();
@@ -152,5 +155,8 @@ bool last_sent_is(std::string_view output, std::string_view code, std::string_vi
 
 // Where the build puts a program: $MIRT_BUILD_DIR/<target>/<target>.
 std::string build_path(std::string_view target);
+
+// A file of the source tree the build was made from, by its path there.
+std::string source_path(std::string_view path);
 
 }  // namespace testing_support

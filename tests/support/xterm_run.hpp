@@ -34,6 +34,8 @@ public:
     // Reads the screen until `done` holds for it, or the timeout passes.
     bool wait_until(const std::function<bool(const TerminalScreen&)>& done,
                     std::chrono::milliseconds timeout = default_wait);
+    // The X id of xterm's window, for a picture of it (XServer::window_area).
+    const std::string& window() const { return window_; }
     // Keys as xdotool names them: "x", "Escape", "Return".
     void press(std::string_view keys);
     std::optional<int> wait_exit(std::chrono::milliseconds timeout = default_wait);

@@ -35,11 +35,14 @@ TEST(CommandLine, ReadsOptionsAndTheVerseFile) {
         {"an empty name is a file name too", {""}, Action::run, "", ""},
         {"a lone dash is a file name", {"-"}, Action::run, "-", ""},
         {"--help", {"--help"}, Action::help, std::nullopt, ""},
+        {"-h", {"-h"}, Action::help, std::nullopt, ""},
+        {"-h after the file", {"poems.txt", "-h"}, Action::help, std::nullopt, ""},
         {"--version", {"--version"}, Action::version, std::nullopt, ""},
         {"an option after the file", {"poems.txt", "--help"}, Action::help, std::nullopt, ""},
         {"the first option decides", {"--version", "--help"}, Action::version, std::nullopt, ""},
         {"an unknown long option", {"--colour"}, Action::usage_error, std::nullopt, "--colour"},
-        {"an unknown short option", {"-h"}, Action::usage_error, std::nullopt, "-h"},
+        {"an unknown short option", {"-v"}, Action::usage_error, std::nullopt, "-v"},
+        {"short options do not combine", {"-hv"}, Action::usage_error, std::nullopt, "-hv"},
         {"an option with a value", {"--help=all"}, Action::usage_error, std::nullopt, "--help=all"},
         {"an unknown option before --help",
          {"-x", "--help"},
@@ -107,12 +110,24 @@ TEST(CommandLine, TheHelpNamesTheProgramItsFileItsKeysAndItsStatuses) {
     }
 }
 
-TEST(CommandLine, TheVersionLineIsTheNameAndTheBuildsVersion) {
-    const std::string line = program::version_text(sample);
-    EXPECT_EQ(line.rfind("mirtc ", 0), 0u) << line;
-    EXPECT_EQ(line.back(), '\n');
-    EXPECT_EQ(line.substr(6, line.size() - 7).find_first_not_of("0123456789."), std::string::npos)
-        << line;
+// As GNU programs print it: the name and version on the first line, which scripts read, then the
+// copyright, the licence's name, and what the licence allows.
+TEST(CommandLine, TheVersionIsTheNameTheBuildsVersionTheCopyrightAndTheLicence) {
+    const std::string text = program::version_text(sample);
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = text.find('\n', start);
+        ASSERT_NE(end, std::string::npos) << "every line ends with a line end\n" << text;
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    ASSERT_EQ(lines.size(), 5u) << text;
+    EXPECT_TRUE(lines[0].starts_with("mirtc ")) << lines[0];
+    EXPECT_EQ(lines[0].substr(6).find_first_not_of("0123456789."), std::string::npos) << lines[0];
+    EXPECT_TRUE(lines[1].starts_with("Copyright (C) 2026 The mirt developers")) << lines[1];
+    EXPECT_EQ(lines[2], "License MIT: the MIT License.");
+    EXPECT_EQ(lines[3], "This is free software: you are free to change and redistribute it.");
+    EXPECT_EQ(lines[4], "There is NO WARRANTY, to the extent permitted by law.");
 }
 
 }  // namespace

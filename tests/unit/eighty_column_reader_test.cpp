@@ -198,9 +198,9 @@ TEST(EightyColumnReader, StartsFromAnEmptyCount) {
 
 }  // namespace
 
-// A line written in UTF-8 is stored in Windows-1252 before the 80-character rule, so the limit
-// and the widths count stored characters; the whole line decides, the skipped part included.
-TEST(EightyColumnReader, StoresUtf8LinesInWindows1252) {
+// A verse file written in UTF-8 is stored in Windows-1252 before the 80-character rule, so the
+// limit and the widths count stored characters.
+TEST(EightyColumnReader, StoresAUtf8FileInWindows1252) {
     const std::string e_acute = "\u00e9";  // two bytes; 0xE9 in Windows-1252
     const std::string dash = "\u2014";     // three bytes; 0x97
     // "é" then 125 bytes of "a" put the three bytes of the dash across the block's end.
@@ -210,11 +210,12 @@ TEST(EightyColumnReader, StoresUtf8LinesInWindows1252) {
          "Caf\u00e9 \u2014 \u201cq\u201d\r\n",
          {"Caf\xe9 \x97 \x93q\x94"},
          10},
-        {"box drawing the set lacks", "\u250c\u2500\u2510\r\n", {"???"}, 3},
+        {"punctuation with a stand-in", "a\u2010b \u2212\u202f1\r\n", {"a-b - 1"}, 7},
+        {"box drawing the set lacks, with an accent",
+         "\u250c\u2500\u2510 \u00e9\r\n",
+         {"??? \xe9"},
+         5},
         {"the euro sign", "\u20ac 5\r\n", {"\x80 5"}, 3},
-        {"a Windows-1252 file stays as it is", "Caf\xe9 \x97\r\n", {"Caf\xe9 \x97"}, 6},
-        {"decided line by line", "Caf\u00e9\r\nCaf\xe9\r\n", {"Caf\xe9", "Caf\xe9"}, 4},
-        {"an overlong form is kept byte for byte", "a\xe0\x80\xaf\r\n", {"a\xe0\x80\xaf"}, 4},
         {"80 three-byte characters",
          repeated(dash, 85) + "\r\nnext\r\n",
          {std::string(80, '\x97'), "next"},
@@ -223,15 +224,56 @@ TEST(EightyColumnReader, StoresUtf8LinesInWindows1252) {
          std::string(79, 'a') + e_acute + "bcd\r\n",
          {std::string(79, 'a') + "\xe9"},
          80},
-        {"a stray byte past the 80th character makes the line bytes",
-         e_acute + std::string(100, 'a') + "\xe9\r\n",
-         {e_acute + std::string(78, 'a')},
-         80},
         {"a character across two blocks", straddling + "\r\n", {"\xe9" + std::string(79, 'a')}, 80},
-        {"a lone LF is text in a UTF-8 line too", "\u00e9\nx\r\n", {"\xe9\nx"}, 3},
+        {"a lone LF is text in a UTF-8 file too", "\u00e9\nx\r\n", {"\xe9\nx"}, 3},
+        {"a stray byte behind the data read does not count", "\u00e9\r\n\x1a\xff\r\n", {"\xe9"}, 1},
+    };
+    expect_stores(cases);
+}
+
+// One decision for the whole file: a code-page file whose bytes happen to form UTF-8 characters
+// the program cannot show, and a file with one stray byte anywhere, its skipped text included,
+// stay bytes.
+TEST(EightyColumnReader, KeepsEveryOtherFileByteForByte) {
+    const std::string e_acute = "\u00e9";
+    const ReadCase cases[] = {
+        {"a capital and a quote that read as a Latin letter",
+         "\xc7\x92"
+         "est\r\n",
+         {"\xc7\x92"
+          "est"},
+         5},
+        {"box drawing alone", "\u250c\u2510\r\n", {"\xe2\x94\x8c\xe2\x94\x90"}, 6},
+        {"a Windows-1252 file", "Caf\xe9 \x97\r\n", {"Caf\xe9 \x97"}, 6},
+        {"a UTF-8 line, then a Windows-1252 one",
+         "Caf\u00e9\r\nCaf\xe9\r\n",
+         {"Caf\xc3\xa9", "Caf\xe9"},
+         5},
+        {"a stray byte past the 80th character",
+         "\u00e9\r\n" + e_acute + std::string(100, 'a') + "\xe9\r\n",
+         {"\xc3\xa9", e_acute + std::string(78, 'a')},
+         80},
+        {"an overlong form", "\u00e9 a\xe0\x80\xaf\r\n", {"\xc3\xa9 a\xe0\x80\xaf"}, 7},
         {"a CR inside a character ends the line", "Caf\xc3\r\xa9\r\n", {"Caf\xc3", "\xa9"}, 4},
-        {"a last line cut by the file's end", "ok\r\nCaf\xc3", {"ok", "Caf\xc3"}, 4},
+        {"a last line cut by the file's end", "\u00e9\r\nCaf\xc3", {"\xc3\xa9", "Caf\xc3"}, 4},
         {"Ctrl-Z inside a character", "Caf\xc3" + ctrl_z + "\xa9\r\n", {"Caf\xc3"}, 4},
+    };
+    expect_stores(cases);
+}
+
+// A byte order mark makes the file UTF-8 whatever follows; it is not stored.
+TEST(EightyColumnReader, AByteOrderMarkMakesTheFileUtf8) {
+    const std::string mark = "\xef\xbb\xbf";
+    const ReadCase cases[] = {
+        {"only a mark", mark, {""}, 1},
+        {"the mark is dropped", mark + "abc\r\n", {"abc"}, 3},
+        {"characters the set cannot show", mark + "\xc7\x92 \u250c\r\n", {"? ?"}, 3},
+        {"a stray byte is '?'", mark + "Caf\xe9\r\n\u00e9\r\n", {"Caf?", "\xe9"}, 4},
+        {"80 four-byte characters behind the mark",
+         mark + repeated("\U0001F600", 85) + "\r\n",
+         {std::string(80, '?')},
+         80},
+        {"a mark on the second line is text", "a\r\n" + mark + "\r\n", {"a", mark}, 3},
     };
     expect_stores(cases);
 }

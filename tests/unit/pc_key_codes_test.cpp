@@ -67,6 +67,10 @@ TEST(PcKeyCodes, AltWithCharacters) {
         {"Alt+0", character_key('0', modifier::alt), {0, 129}},
         {"Alt+-", character_key('-', modifier::alt), {0, 130}},
         {"Alt+=", character_key('=', modifier::alt), {0, 131}},
+        {"Alt+Escape", character_key(27, modifier::alt), {0, 1}},
+        {"Alt+Backspace", character_key(8, modifier::alt), {0, 14}},
+        {"Alt+Enter", character_key(13, modifier::alt), {0, 28}},
+        {"Alt+Tab", character_key(9, modifier::alt), {0, 165}},
         {"Alt with other characters keeps the character", character_key(',', modifier::alt), {','}},
         {"Alt with a code page character", character_key(0xE9, modifier::alt), {0x82}},
     });

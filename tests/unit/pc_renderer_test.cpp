@@ -371,6 +371,55 @@ TEST(PcRenderer, ClipsToTheTerminalAndRepaintsAfterAResize) {
     }
 }
 
+// The cells of a terminal larger than the model that are not blanks of this background, at
+// most one of them, or "".
+std::string margin_not_in(const TerminalScreen& terminal, const Screen& model,
+                          const testing_support::Rgb& background, bool terminal_colours) {
+    for (int row = 0; row < terminal.rows(); ++row) {
+        for (int column = 0; column < terminal.columns(); ++column) {
+            if (column < model.width() && row < model.height()) continue;
+            const testing_support::TerminalCell cell = terminal.cell(column, row);
+            if (cell.character == U' ' && cell.default_background == terminal_colours &&
+                (terminal_colours || cell.background == background)) {
+                continue;
+            }
+            return "cell " + std::to_string(column) + "," + std::to_string(row) + "\n" +
+                   terminal.dump();
+        }
+    }
+    return "";
+}
+
+// A terminal made larger than the model shows the page in its colours to its edges: beyond the
+// model, blanks in the current attribute, as the next clear will fill the new size. Where the
+// terminal erases only in its own background, they are written.
+TEST(PcRenderer, ATerminalLargerThanTheModelIsInThePagesColoursToItsEdges) {
+    for (const ColourMode mode : both_modes) {
+        for (const bool erase_in_colour : {true, false}) {
+            SCOPED_TRACE(mode_name(mode) + (erase_in_colour ? "" : ", no background-colour erase"));
+            Screen model(20, 10, Attribute(Colour::white, Colour::blue));
+            model.clear();
+            for (int row = 0; row < 9; ++row)
+                write_at(model, {2, row}, "a line", model.attribute());
+            PcRenderer renderer(TerminalProfile(mode, erase_in_colour));
+            TerminalScreen terminal(20, 10, {.background_colour_erase = erase_in_colour});
+            render(renderer, terminal, model);
+
+            terminal.resize(30, 12);
+            scribble(terminal);
+            render(renderer, terminal, model);
+            expect_shows(terminal, model);
+            EXPECT_EQ(margin_not_in(terminal, model, TerminalScreen::pc_colour(1), false), "");
+
+            // The margin follows the attribute, as the clear that ends the run would.
+            model.set_attribute(console::model::light_grey_on_black);
+            render(renderer, terminal, model);
+            expect_shows(terminal, model);
+            EXPECT_EQ(margin_not_in(terminal, model, {}, true), "");
+        }
+    }
+}
+
 TEST(PcRenderer, RepaintsATerminalOfUnknownContent) {
     for (const ColourMode mode : both_modes) {
         SCOPED_TRACE(mode_name(mode));
@@ -455,6 +504,41 @@ TEST(PcRenderer, WithoutBackgroundColourEraseOnlyDefaultBlanksAreErased) {
         model.clear();
         EXPECT_LT(render(renderer, terminal, model).size(), 80u) << "the final clear";
         expect_shows(terminal, model);
+    }
+}
+
+// The final clear after a page in colours leaves the terminal's normal screen: every cell in
+// the terminal's own foreground as well as its background. A terminal that gives erased cells
+// the pen's foreground (xterm among them) draws its cursor there in that colour.
+TEST(PcRenderer, TheFinalClearLeavesEveryCellInTheTerminalsOwnColours) {
+    for (const ColourMode mode : both_modes) {
+        for (const bool erase_in_colour : {true, false}) {
+            SCOPED_TRACE(mode_name(mode) + (erase_in_colour ? "" : ", no background-colour erase"));
+            PcRenderer renderer(TerminalProfile(mode, erase_in_colour));
+            TerminalScreen terminal(80, 25, {.background_colour_erase = erase_in_colour});
+            Screen model(80, 25);
+            model.set_attribute(Attribute(Colour::yellow, Colour::blue));
+            model.clear();
+            for (int row = 0; row < 24; ++row)
+                write_at(model, {2, row}, "a line", model.attribute());
+            write_at(model, {0, 24}, "more?", model.attribute());
+            render(renderer, terminal, model);
+
+            model.set_attribute(console::model::light_grey_on_black);
+            model.clear();
+            render(renderer, terminal, model);
+            expect_shows(terminal, model);
+            std::string coloured;
+            for (int row = 0; row < 25 && coloured.empty(); ++row) {
+                for (int column = 0; column < 80; ++column) {
+                    if (!terminal.cell(column, row).default_foreground) {
+                        coloured = std::to_string(column) + "," + std::to_string(row);
+                        break;
+                    }
+                }
+            }
+            EXPECT_EQ(coloured, "") << "a cell keeps the page's foreground";
+        }
     }
 }
 

@@ -15,6 +15,7 @@
 #include <system_error>
 
 #include "tests/support/key_wait.hpp"
+#include "tests/support/poll_until.hpp"
 #include "tests/support/scratch_directory.hpp"
 
 namespace {
@@ -106,17 +107,21 @@ long sleeping_in(pid_t pid) {
     return file >> number ? number : -1;
 }
 
-// A key is awaited by a read of the terminal, and by nothing else a program may sleep in.
-TEST(PtySession, SeesAProgramAwaitAKeyOnlyInAReadOfItsTerminal) {
+// A key is awaited by a read of the terminal, and room for output by a write to it; nothing
+// else a program may sleep in is either.
+TEST(PtySession, SeesAProgramAwaitAKeyOrRoomOnlyOnItsTerminal) {
     const struct {
         const char* label;
         const char* script;
         long sleeps_in;
-        bool awaits_key;
+        bool awaits_key, awaits_room;
     } cases[] = {
-        {"a read of the terminal", "exec head -c 1", SYS_read, true},
-        {"a read of a pipe", "exec head -c 1 < pipe", SYS_read, false},
-        {"a sleep", "exec sleep 30", SYS_clock_nanosleep, false},
+        {"a read of the terminal", "exec head -c 1", SYS_read, true, false},
+        {"a read of a pipe", "exec head -c 1 < pipe", SYS_read, false, false},
+        // Nothing reads the terminal meanwhile, so it fills up.
+        {"a write to a full terminal", "exec yes", SYS_write, false, true},
+        {"a write to a full pipe", "exec yes > pipe", SYS_write, false, false},
+        {"a sleep", "exec sleep 30", SYS_clock_nanosleep, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -128,10 +133,13 @@ TEST(PtySession, SeesAProgramAwaitAKeyOnlyInAReadOfItsTerminal) {
         PtyOptions options = shell(c.script);
         options.working_directory = directory.path();
         PtySession session(options);
+        // Looked at without reading the terminal, which a session's own waits would do.
         ASSERT_TRUE(
-            session.wait_for_condition([&] { return sleeping_in(session.pid()) == c.sleeps_in; }));
+            testing_support::poll_until([&] { return sleeping_in(session.pid()) == c.sleeps_in; }));
         EXPECT_EQ(testing_support::awaits_a_key(session.pid(), session.terminal_path()),
                   c.awaits_key);
+        EXPECT_EQ(testing_support::awaits_room_for_output(session.pid(), session.terminal_path()),
+                  c.awaits_room);
         if (c.awaits_key) {
             session.send("k\r");  // the terminal is in line mode
             EXPECT_EQ(session.wait_exit(), 0);
@@ -241,18 +249,21 @@ TEST(PtySession, StartsWithTheGivenSizeAndDeliversResizes) {
     EXPECT_TRUE(session.wait_for_text("30 100")) << session.screen().dump();
 }
 
+// A program may end while something it started still writes to the terminal; that one outlives
+// the hang-up its session's end sends.
+TEST(PtySession, TheOutputEndsWhenNoProcessHoldsTheTerminal) {
+    PtySession session(shell("trap '' HUP; (sleep 0.2; printf late) & printf early"));
+    ASSERT_EQ(session.wait_exit(), 0);
+    ASSERT_TRUE(session.wait_output_end());
+    EXPECT_EQ(session.screen().row_text(0), "earlylate");
+}
+
 TEST(PtySession, AnswersTheProgramsTerminalQueries) {
     PtySession session(
         shell("stty raw -echo; printf '\\033[3;7H\\033[6n'; reply=$(head -c 6); "
               "printf '\\033[1;1Hgot %s' \"${reply#?}\""));
     ASSERT_EQ(session.wait_exit(), 0);
     EXPECT_EQ(session.screen().row_text(0), "got [3;7R");
-}
-
-TEST(PtySession, SettleWaitsForOutputToPause) {
-    PtySession session(shell("printf first; sleep 0.02; printf ' second'; read line"));
-    session.settle(std::chrono::milliseconds(400));
-    EXPECT_EQ(session.screen().row_text(0), "first second");
 }
 
 }  // namespace

@@ -10,12 +10,15 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "console/terminal/session.hpp"
+#include "tests/support/poll_until.hpp"
 
 namespace {
 
@@ -57,13 +60,16 @@ std::string read_until(int fd, std::string_view expected) {
     return bytes;
 }
 
+// How long a child of the test may take to stop or end.
+constexpr std::chrono::seconds child_wait(5);
+
 // The child's wait status. A child that has not ended after a few seconds hangs: it is killed,
 // and the test fails instead of waiting for ever.
 int wait_for(pid_t child) {
     int status = 0;
-    for (int tries = 0; tries < 500; ++tries) {
-        if (::waitpid(child, &status, WNOHANG) == child) return status;
-        ::usleep(10'000);
+    if (testing_support::poll_until([&] { return ::waitpid(child, &status, WNOHANG) == child; },
+                                    child_wait)) {
+        return status;
     }
     ::kill(child, SIGKILL);
     ::waitpid(child, &status, 0);
@@ -183,10 +189,8 @@ TEST(TerminalSession, AStopGivesTheTerminalBackAndTheContinueTakesItAgain) {
         ::_exit(0);
     }
     int status = 0;
-    for (int tries = 0; tries < 500 && ::waitpid(child, &status, WNOHANG | WUNTRACED) != child;
-         ++tries) {
-        ::usleep(10'000);
-    }
+    ASSERT_TRUE(testing_support::poll_until(
+        [&] { return ::waitpid(child, &status, WNOHANG | WUNTRACED) == child; }, child_wait));
     ASSERT_TRUE(WIFSTOPPED(status)) << "status " << status;
     expect_same_modes(pty.modes(), before);
     const std::string entered = std::string(enter_codes) + "<enter>";
@@ -200,6 +204,94 @@ TEST(TerminalSession, AStopGivesTheTerminalBackAndTheContinueTakesItAgain) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
     EXPECT_EQ(pty.modes().c_lflag & (ECHO | ICANON | ISIG), 0u) << "raw again";
     EXPECT_NE(read_until(pty.master, entered).find(entered), std::string::npos);
+}
+
+// The wait status of a child once waitpid with `options` reports one, or nothing after the
+// time-out.
+std::optional<int> wait_status(pid_t child, int options, int timeout_ms) {
+    int status = 0;
+    for (int waited = 0; waited < timeout_ms; waited += 5) {
+        if (::waitpid(child, &status, options | WNOHANG) == child) return status;
+        ::usleep(5'000);
+    }
+    return std::nullopt;
+}
+
+bool is_raw(int fd) {
+    termios modes{};
+    return ::tcgetattr(fd, &modes) == 0 && (modes.c_lflag & (ICANON | ECHO)) == 0;
+}
+
+// The job of the shell below: a session on the terminal, in the foreground, that ends with 0 as
+// soon as it has taken the terminal again and its screen is due.
+[[noreturn]] void run_job(int terminal) {
+    ::signal(SIGTTOU, SIG_DFL);
+    for (int tries = 0; tries < 500 && ::tcgetpgrp(terminal) != ::getpgrp(); ++tries) {
+        ::usleep(1'000);
+    }
+    TerminalSession session(terminal, terminal, "<enter>", "<leave>");
+    pollfd resumed{session.resumed_fd(), POLLIN, 0};
+    int ready = -1;
+    do {
+        ready = ::poll(&resumed, 1, 10'000);
+    } while (ready < 0 && errno == EINTR);
+    if (ready != 1) ::_exit(20);
+    if (!session.take_resumed()) ::_exit(21);
+    if (::tcgetpgrp(terminal) != ::getpgrp() || !is_raw(terminal)) ::_exit(22);
+    ::_exit(0);
+}
+
+// An interactive shell's job control, done by hand on the pty, its controlling terminal: the
+// job is stopped from outside (SIGSTOP, which no handler sees), the shell takes the terminal
+// and its own modes, the job is continued from outside and runs on in the background, then the
+// shell's fg gives it the foreground, continuing it only if it is stopped, as bash does. The
+// job must neither take the terminal from the shell while in the background nor miss the fg.
+int run_shell(const Pty& pty, const termios& shell_modes) {
+    ::setsid();
+    if (::ioctl(pty.slave, TIOCSCTTY, 0) != 0) return 1;
+    ::signal(SIGTTOU, SIG_IGN);  // as shells do, to hand the terminal over from anywhere
+    const pid_t job = ::fork();
+    if (job == 0) run_job(pty.slave);
+    ::setpgid(job, job);
+    ::tcsetpgrp(pty.slave, job);
+    for (int tries = 0; tries < 500 && !is_raw(pty.slave); ++tries) ::usleep(1'000);
+    if (!is_raw(pty.slave)) return 2;
+
+    ::kill(job, SIGSTOP);
+    const std::optional<int> stopped = wait_status(job, WUNTRACED, 2000);
+    if (!stopped || !WIFSTOPPED(*stopped)) return 3;
+    ::tcsetpgrp(pty.slave, ::getpgrp());
+    ::tcsetattr(pty.slave, TCSANOW, &shell_modes);
+    ::kill(job, SIGCONT);
+    const std::optional<int> continued = wait_status(job, WCONTINUED, 2000);
+    if (!continued || !WIFCONTINUED(*continued)) return 4;
+    const std::optional<int> stopped_again = wait_status(job, WUNTRACED, 2000);
+    if (is_raw(pty.slave)) return 5;  // taken from the shell, in the background
+
+    ::tcsetpgrp(pty.slave, job);
+    if (stopped_again && WIFSTOPPED(*stopped_again)) ::kill(job, SIGCONT);
+    const std::optional<int> ended = wait_status(job, 0, 10'000);
+    if (!ended) {
+        ::kill(job, SIGKILL);
+        ::waitpid(job, nullptr, 0);
+        return 6;  // the job never took the terminal again
+    }
+    return WIFEXITED(*ended) ? WEXITSTATUS(*ended) : 7;
+}
+
+TEST(TerminalSession, AContinueInTheBackgroundWaitsForTheShellsFg) {
+    Pty pty;
+    const termios before = pty.modes();
+    const pid_t shell = ::fork();
+    ASSERT_GE(shell, 0);
+    if (shell == 0) ::_exit(run_shell(pty, before));
+    const std::optional<int> status = wait_status(shell, 0, 30'000);
+    if (!status) {
+        ::kill(shell, SIGKILL);
+        ::waitpid(shell, nullptr, 0);
+    }
+    ASSERT_TRUE(status.has_value()) << "the shell hung";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "status " << *status;
 }
 
 // A signal the process was told to ignore (as under nohup) stays ignored.

@@ -154,18 +154,15 @@ std::string times(const std::string& piece, int count) {
 
 }  // namespace
 
-// Lines written in UTF-8 are stored in code page 437 before the piece rule, so pieces and
-// widths count stored characters; every other line is kept byte for byte.
-TEST(VerseReader, StoresUtf8LinesInCodePage437) {
+// A verse file written in UTF-8 is stored in code page 437 before the piece rule, so pieces and
+// widths count stored characters.
+TEST(VerseReader, StoresAUtf8FileInCodePage437) {
     const std::string e_acute = "\u00e9";  // two bytes; 0x82 in code page 437
     const std::vector<Case> cases = {
         {"accents", "Caf\u00e9 na\u00efve\n", {"Caf\x82 na\x8bve"}, 10},
-        {"dashes and quotes the set lacks", "a \u2014 \u201cb\u201d\n", {"a ? ?b?"}, 7},
+        {"dashes and quotes have stand-ins", "a \u2014 \u201cb\u201d \u2019\n", {"a - \"b\" '"}, 9},
         {"box drawing", "\u2554\u2550\u2557\n", {"\xc9\xcd\xbb"}, 3},
-        {"a code page 437 file stays as it is", "\xc9\xcd\xbb\n", {"\xc9\xcd\xbb"}, 3},
-        {"decided line by line", "Caf\u00e9\nCaf\xe9\n", {"Caf\x82", "Caf\xe9"}, 4},
-        {"an overlong form is kept byte for byte", "a\xc0\xaf\n", {"a\xc0\xaf"}, 3},
-        {"a surrogate is kept byte for byte", "\xed\xa0\x80\n", {"\xed\xa0\x80"}, 3},
+        {"a character the set lacks", "\u6f22 Caf\u00e9\n", {"? Caf\x82"}, 6},
         {"the width counts stored characters", times(e_acute, 40) + "\n", {repeat('\x82', 40)}, 40},
         {"the 99th byte lies inside a character",
          repeat('a', 98) + e_acute + "xyz\n",
@@ -187,7 +184,61 @@ TEST(VerseReader, StoresUtf8LinesInCodePage437) {
           "n\x82"
           "e"},
          4},
+        {"a stray byte behind the data read does not count",
+         "Caf\u00e9\n\x1a\xe9\n",
+         {"Caf\x82"},
+         4},
+    };
+    expect_loads(cases);
+}
+
+// One decision for the whole file: a code-page file whose bytes happen to form UTF-8
+// characters the program cannot show, and a file with one stray byte anywhere, stay bytes.
+TEST(VerseReader, KeepsEveryOtherFileByteForByte) {
+    const std::vector<Case> cases = {
+        {"box corners that read as an Arabic letter", "\xda\xbf\n", {"\xda\xbf"}, 2},
+        {"blocks and shades", "\xdb\xb2\xdb\xb2 x\n", {"\xdb\xb2\xdb\xb2 x"}, 6},
+        {"a UTF-8 line, then a Latin-1 one", "Caf\u00e9\nCaf\xe9\n", {"Caf\xc3\xa9", "Caf\xe9"}, 5},
+        {"a stray byte fifty lines on", "Caf\u00e9\n" + numbered_lines(50) + "\xff\n",
+         [] {
+             std::vector<std::string> lines = {"Caf\xc3\xa9"};
+             for (int i = 1; i <= 50; ++i) lines.push_back("line " + std::to_string(i));
+             lines.push_back("\xff");
+             return lines;
+         }(),
+         7},
+        {"an overlong form", "a\xc0\xaf \u00e9\n", {"a\xc0\xaf \xc3\xa9"}, 6},
+        {"a surrogate", "\xed\xa0\x80\n", {"\xed\xa0\x80"}, 3},
+        {"a line end inside a character", "Caf\xc3\n\xa9\n", {"Caf\xc3", "\xa9"}, 4},
         {"Ctrl-Z inside a character ends the data", "ok\nCaf\xc3\x1a\xa9\n", {"ok"}, 2},
+        {"a byte order mark further on is text",
+         "a\n\xef\xbb\xbf\xe9\n",
+         {"a", "\xef\xbb\xbf\xe9"},
+         4},
+    };
+    expect_loads(cases);
+}
+
+// A byte order mark makes the file UTF-8 whatever follows; it is not stored.
+TEST(VerseReader, AByteOrderMarkMakesTheFileUtf8) {
+    const std::vector<Case> cases = {
+        {"only a mark", "\xef\xbb\xbf", {}, 1},
+        {"the mark is dropped",
+         "\xef\xbb\xbf"
+         "abc\n",
+         {"abc"},
+         3},
+        {"characters the set cannot show", "\xef\xbb\xbf\xda\xbf \u6f22\n", {"? ?"}, 3},
+        {"a stray byte is '?'",
+         "\xef\xbb\xbf"
+         "Caf\xe9 \u00e9\n",
+         {"Caf? \x82"},
+         6},
+        {"a character cut by the line end",
+         "\xef\xbb\xbf"
+         "ab\xe2\x80\ncd\n",
+         {"ab?", "cd"},
+         3},
     };
     expect_loads(cases);
 }
@@ -212,5 +263,19 @@ TEST(VerseReader, AnEndlessUtf8LineFillsTheStoreAndIsReadNoFurther) {
         EXPECT_EQ(store.text(slot), repeat('\x82', 99));
     }
     EXPECT_EQ(store.howwide, 99);
+    EXPECT_LT(source.consumed(), 41000u) << "the rest of the line is never read";
+}
+
+TEST(VerseReader, AnEndlessLineOfCharactersTheSetLacksIsReadAsBytesAndNoFurther) {
+    // Two-byte characters code page 437 has none of: the file is bytes, in pieces of 99 bytes,
+    // and read no further than reading it as UTF-8 took.
+    const std::string text = times("\u0634", 50000);
+    MemorySource source(text);
+    static LineStore store;
+    store = LineStore{};
+    core::load_lines(source, store, console::charset::cp437_code);
+    ASSERT_EQ(store.lncntr, 99);
+    EXPECT_EQ(store.text(1), text.substr(0, 99));
+    EXPECT_EQ(store.text(99), text.substr(98 * 99, 99));
     EXPECT_LT(source.consumed(), 41000u) << "the rest of the line is never read";
 }

@@ -387,6 +387,24 @@ TEST(WindowConsole, APlainKeyClosesAnInactiveWindowWhereTheDeviceAsks) {
     }
 }
 
+// Keys read with the interrupt, in the same burst, were typed before the window turned inactive:
+// they are not the user closing it. A key read once it is shown inactive closes it.
+TEST(WindowConsole, OnlyAKeyReadOnceTheWindowShowsInactiveClosesIt) {
+    for (const char32_t close_key : {U'\x1b', U'\r', U'q'}) {
+        SCOPED_TRACE(testing::Message() << "key " << static_cast<int>(close_key));
+        ScriptedRun run(WindowKind::mirtcwin);
+        run.device.plain_key_closes = true;
+        run.console.write("more?");
+        run.device.then({ctrl_c(), key(close_key)});
+        EXPECT_EQ(exit_status_of([&] { run.console.getch(); }), 255);
+        ASSERT_EQ(run.window.state(), WindowState::inactive) << "the burst closed the window";
+        run.device.then({key(close_key)});
+        run.console.run_inactive_phase(255);
+        EXPECT_EQ(run.window.state(), WindowState::closed);
+        EXPECT_EQ(run.device.waits, 2) << "closed by the key read in the inactive phase";
+    }
+}
+
 // While the program runs, the keys that close an inactive window are characters it reads.
 TEST(WindowConsole, APlainCloseKeyAnswersARunningProgram) {
     ScriptedRun run(WindowKind::mirtcwin);
