@@ -3,6 +3,7 @@
 #include <sys/ioctl.h>
 
 #include <optional>
+#include <string>
 
 #include "console/posix/io.hpp"
 
@@ -21,15 +22,20 @@ std::optional<std::pair<int, int>> window_size(int fd) {
 }  // namespace
 
 // The size is asked every frame, so a resized terminal shows the model again from its corner.
+// The terminal is taken at the first frame that draws more than a clear in its own colours,
+// which changes none of its modes.
 void TerminalDisplay::show(const model::Screen& screen) {
     const auto [columns, rows] =
         window_size(fd_).value_or(std::pair<int, int>{screen.width(), screen.height()});
     if (session_ != nullptr && session_->take_resumed()) renderer_.invalidate();
-    if (screen.clears() == 0) {
-        posix::write_all(fd_, inline_renderer_.frame(screen, columns));
-        return;
+    const bool before_first_clear = screen.clears() == 0;
+    const std::string frame = before_first_clear ? inline_renderer_.frame(screen, columns)
+                                                 : renderer_.frame(screen, columns, rows);
+    if (session_ != nullptr && !session_->holds() &&
+        (before_first_clear || !renderer_.showed_only_terminal_blanks())) {
+        session_->take();
     }
-    posix::write_all(fd_, renderer_.frame(screen, columns, rows));
+    posix::write_all(fd_, frame);
 }
 
 std::optional<std::pair<int, int>> TerminalDisplay::size() const {

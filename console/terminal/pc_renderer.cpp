@@ -1,20 +1,40 @@
 #include "console/terminal/pc_renderer.hpp"
 
 #include <algorithm>
+#include <array>
 #include <span>
 
 #include "console/charset/cp437.hpp"
 
 namespace console::terminal {
 
-Look appearance(const model::Cell& cell) {
-    const char32_t glyph = charset::cp437_glyph(cell.byte);
+namespace {
+
+// The glyph of every byte, looked up for every cell of every frame.
+const std::array<char32_t, 256>& glyphs() {
+    static const std::array<char32_t, 256> table = [] {
+        std::array<char32_t, 256> each{};
+        for (std::size_t byte = 0; byte < each.size(); ++byte) {
+            each[byte] = charset::cp437_glyph(static_cast<unsigned char>(byte));
+        }
+        return each;
+    }();
+    return table;
+}
+
+Look look_with_glyph(const model::Cell& cell, char32_t glyph) {
     const model::Attribute attribute = cell.attribute;
     if (attribute == model::light_grey_on_black) return Look{glyph, Pen{}};
     if (glyph == U' ')
         return Look{U' ',
                     Pen{model::number(model::Colour::light_grey), attribute.background(), false}};
     return Look{glyph, Pen{attribute.foreground(), attribute.background(), attribute.blink()}};
+}
+
+}  // namespace
+
+Look appearance(const model::Cell& cell) {
+    return look_with_glyph(cell, glyphs()[cell.byte]);
 }
 
 std::string PcRenderer::frame(const model::Screen& model, int terminal_columns, int terminal_rows) {
@@ -33,12 +53,18 @@ std::string PcRenderer::frame(const model::Screen& model, int terminal_columns, 
     }
     looks_.resize(static_cast<std::size_t>(columns * rows));
     const std::span<const model::Cell> cells = model.cells();
+    const std::array<char32_t, 256>& glyph = glyphs();
     auto look = looks_.begin();
     for (int row = 0; row < rows; ++row) {
         const auto row_cells = cells.subspan(static_cast<std::size_t>(row * model.width()),
                                              static_cast<std::size_t>(columns));
-        look = std::transform(row_cells.begin(), row_cells.end(), look, appearance);
+        look = std::transform(
+            row_cells.begin(), row_cells.end(), look,
+            [&](const model::Cell& cell) { return look_with_glyph(cell, glyph[cell.byte]); });
     }
+    only_terminal_blanks_ = outside.value_or(Pen{}) == Pen{} &&
+                            std::all_of(looks_.begin(), looks_.end(),
+                                        [](const Look& shown) { return shown == Look{}; });
     grid_.draw(looks_);
     const model::Position cursor{std::min(model.cursor().column, terminal_columns - 1),
                                  std::min(model.cursor().row, terminal_rows - 1)};

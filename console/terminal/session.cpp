@@ -50,8 +50,10 @@ struct HeldTerminal {
 };
 
 HeldTerminal held;
-// From the session's start until restore().
+// From the terminal's first taking until restore().
 volatile std::sig_atomic_t active = 0;
+// The terminal has been taken: the handlers are in, and a restore has something to do.
+bool ever_taken = false;
 // The terminal is in the session's modes.
 volatile std::sig_atomic_t taken = 0;
 volatile std::sig_atomic_t resumed = 0;
@@ -263,17 +265,28 @@ TerminalSession::TerminalSession(int keyboard_fd, int display_fd, std::string_vi
         held.resumed_write_end = ends[1];
     }
     choose_signals();
+    ever_taken = false;
+    if (held.keyboard_fd >= 0) take();
+}
+
+// Without a terminal on either side there is nothing to give back, and the signals keep their
+// usual actions: a batch run is spared some 60 system calls.
+void TerminalSession::take() {
+    if (ever_taken || (held.keyboard_fd < 0 && held.display_fd < 0)) return;
     // A continue signal that comes while the terminal is taken the first time (the process was
     // started in the background and stopped here) finds it taken.
     const HandOverHeld hand_over;
-    // Without a terminal on either side there is nothing to give back, and the signals keep
-    // their usual actions: a batch run is spared some 60 system calls.
-    if (held.keyboard_fd >= 0 || held.display_fd >= 0) install_handlers();
+    ever_taken = true;
+    install_handlers();
     active = 1;
     // Keys typed before this point are kept: the change takes effect without flushing input.
-    if (held.keyboard_fd >= 0) ::tcsetattr(keyboard_fd, TCSANOW, &held.taken_modes);
-    if (display_fd >= 0) posix::write_all(display_fd, enter_bytes_);
+    if (held.keyboard_fd >= 0) ::tcsetattr(held.keyboard_fd, TCSANOW, &held.taken_modes);
+    if (held.display_fd >= 0) posix::write_all(held.display_fd, enter_bytes_);
     taken = 1;
+}
+
+bool TerminalSession::holds() const {
+    return ever_taken;
 }
 
 TerminalSession::~TerminalSession() {
@@ -288,6 +301,7 @@ TerminalSession::~TerminalSession() {
 // The hand-over signals wait while the terminal goes back, so a handler never finds it half
 // done.
 void TerminalSession::restore() {
+    if (!ever_taken) return;
     const HandOverHeld hand_over;
     if (active != 0) {
         active = 0;
@@ -324,6 +338,8 @@ void TerminalSession::hold_modes(const termios& modes) {
 // The pipe is emptied before the flag is read, so a wake-up that comes in between is never
 // lost: at worst it wakes a wait that then finds nothing to do.
 bool TerminalSession::take_resumed() {
+    // Only a handler of the session's marks it resumed.
+    if (!ever_taken) return false;
     std::array<char, 64> bytes;
     while (resumed_read_end_ >= 0 && ::read(resumed_read_end_, bytes.data(), bytes.size()) > 0) {
     }

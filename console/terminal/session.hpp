@@ -18,11 +18,20 @@ namespace console::terminal {
 // Either descriptor may be -1 for none.
 class TerminalSession {
 public:
+    // A keyboard terminal is taken at once. A display alone waits for take(): a terminal the
+    // program only clears, in its own colours, is left as a clear leaves it, with nothing to
+    // put back and no handler to put it back.
     TerminalSession(int keyboard_fd, int display_fd, std::string_view enter_extra = {},
                     std::string_view leave_extra = {});
     ~TerminalSession();
     TerminalSession(const TerminalSession&) = delete;
     TerminalSession& operator=(const TerminalSession&) = delete;
+
+    // Takes the terminal, the first time only: raw mode, the display's codes, and the signal
+    // handlers that give it back.
+    void take();
+    // Whether the terminal has been taken.
+    bool holds() const;
 
     // Default colours, auto-wrap and a visible cursor on the display, then leave_extra; the
     // keyboard's modes as they were; the process's own signal handlers as they were (a signal
