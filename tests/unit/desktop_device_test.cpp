@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -53,10 +54,16 @@ private:
     TextWindow& window_;
 };
 
+// The frames' clock, which stands still unless a test moves it.
+console::FramePacer::Clock::time_point fake_now;
+console::FramePacer::Clock::time_point now() {
+    return fake_now;
+}
+
 class DesktopDevice : public testing::Test {
 protected:
     void SetUp() override {
-        device_ = DesktopWindowDevice::open(console::desktop::VideoDrivers::any);
+        device_ = DesktopWindowDevice::open(console::desktop::VideoDrivers::any, &now);
         if (!device_) GTEST_SKIP() << "no SDL video or no monospace font here";
     }
 
@@ -216,6 +223,45 @@ TEST_F(DesktopDevice, PaintsBytesThatFirstShowInALaterFrame) {
         } else {
             EXPECT_EQ(dark, 0);
         }
+    }
+}
+
+// Like a monitor showing video memory: a page written line by line, with the window's events
+// handled after each line as winmirt's output does, reaches the window system as one frame
+// when the key wait begins; so does the page after the key. Output that goes on for longer is
+// handed over about once a frame interval.
+TEST_F(DesktopDevice, APageWrittenLineByLineIsOneFrameHandedOverAtTheKeyWait) {
+    for (const WindowKind kind : {WindowKind::mirtcwin, WindowKind::winmirt}) {
+        SCOPED_TRACE(kind == WindowKind::mirtcwin ? "mirtcwin" : "winmirt");
+        SetUp();
+        TextWindow window(kind);
+        create(window);
+        RecordingEvents events(window);
+        for (int page = 1; page <= 2; ++page) {
+            SCOPED_TRACE("page " + std::to_string(page));
+            for (int line = 0; line < 25; ++line) {
+                window.write("The kettle hums a tune it never learned.\r\n");
+                window.follow_cursor();
+                device_->show(window);
+                device_->pump(events, false);
+            }
+            window.write("more?");
+            window.follow_cursor();
+            device_->show(window);
+            EXPECT_EQ(device_->frames_handed_over(), page - 1);
+            window.set_reading_key(true);
+            device_->show(window);
+            EXPECT_EQ(device_->frames_handed_over(), page);
+            window.set_reading_key(false);
+        }
+        const int before = device_->frames_handed_over();
+        for (int step = 0; step < 100; ++step) {
+            window.write("x");
+            device_->show(window);
+            fake_now += std::chrono::milliseconds(1);
+        }
+        EXPECT_GE(device_->frames_handed_over() - before, 5);
+        EXPECT_LE(device_->frames_handed_over() - before, 7);
     }
 }
 
