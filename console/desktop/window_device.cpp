@@ -87,12 +87,12 @@ void DesktopWindowDevice::show(const model::TextWindow& window) {
         shown_title_ = window.title();
         SDL_SetWindowTitle(window_.get(), shown_title_.c_str());
     }
-    paint(window);
     // A key wait beginning, a new title or a new state is shown at once; output is paced.
-    if (window.reading_key() || new_title || window.state() != model::WindowState::open) {
-        hand_over();
-    } else if ((unshown_all_ || !unshown_.empty()) && pacer_.changed()) {
-        hand_over();
+    if (window.reading_key() || new_title || window.state() != model::WindowState::open ||
+        pacer_.changed()) {
+        present(window);
+    } else {
+        due_ = true;
     }
 }
 
@@ -110,8 +110,8 @@ void DesktopWindowDevice::pump(WindowEvents& events, bool wait) {
     SDL_Event event;
     bool pending = SDL_PollEvent(&event) == 1;
     if (!pending && wait) {
-        // What output painted meanwhile is shown before the wait.
-        hand_over();
+        // What output changed meanwhile is shown before the wait.
+        if (due_ && model_ != nullptr) present(*model_);
         if (SDL_WaitEvent(&event) == 0) {
             events.close_requested();
             return;
@@ -177,6 +177,12 @@ void DesktopWindowDevice::note_unshown(const SDL_Rect& area) {
         }
     }
     unshown_.push_back(area);
+}
+
+void DesktopWindowDevice::present(const model::TextWindow& window) {
+    paint(window);
+    hand_over();
+    due_ = false;
 }
 
 void DesktopWindowDevice::hand_over() {

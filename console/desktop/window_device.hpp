@@ -1,10 +1,10 @@
 // The text window as a window on the desktop, drawn through SDL in the desktop's monospace
-// font. Whatever the console shows is painted onto the window's surface at once, changed cells
-// only; like a monitor showing video memory, the window system is handed the painted surface at
-// most once a frame interval while output goes on, and at once when a key wait begins or the
-// title or the window's state changes, so a page written at once is one frame. The window's
-// events are handled only while the console pumps it, as a program that looks after its window
-// only inside its output and key reads does.
+// font. Like a monitor showing video memory, the window shows what the console shows at most
+// once a frame interval while output goes on, and at once when a key wait begins or the title
+// or the window's state changes, so a page written at once is one frame: the cells that changed
+// are painted onto the window's surface and the window system is handed just those. The
+// window's events are handled only while the console pumps it, as a program that looks after
+// its window only inside its output and key reads does.
 #pragma once
 
 #include <memory>
@@ -61,6 +61,8 @@ private:
                         FramePacer::Clock::time_point (*now)());
 
     WindowLayout layout() const;
+    // Brings the window up to the model: paints and hands over.
+    void present(const model::TextWindow& window);
     // Paints onto the surface what looks different from what it shows.
     void paint(const model::TextWindow& window);
     void note_unshown(const SDL_Rect& area);
@@ -97,6 +99,8 @@ private:
     // desktop), or areas painted, one a row of cells and one a bar.
     bool unshown_all_ = false;
     std::vector<SDL_Rect> unshown_;
+    // The model changed since the window last showed it.
+    bool due_ = false;
     FramePacer pacer_;
     int frames_handed_over_ = 0;
 

@@ -124,6 +124,14 @@ protected:
         push(event);
     }
 
+    // Shows the model as output that goes on is shown: once the window has been behind it for
+    // a frame interval.
+    void show_after_a_frame(const TextWindow& window) {
+        device_->show(window);
+        fake_now += console::FramePacer::frame_interval;
+        device_->show(window);
+    }
+
     WindowLayout layout() const {
         const SDL_Surface& surface = *SDL_GetWindowSurface(device_->sdl_window());
         return {surface.w, surface.h, device_->cell_width(), device_->cell_height()};
@@ -185,7 +193,7 @@ TEST_F(DesktopDevice, PaintsGlyphsAndLeavesBlankCellsBlank) {
         std::string row;
         for (const auto& c : cases) row += static_cast<char>(c.byte);
         window.write(row);
-        device_->show(window);
+        show_after_a_frame(window);
         for (std::size_t column = 0; column < std::size(cases); ++column) {
             SCOPED_TRACE(cases[column].label);
             const int dark = dark_pixels(static_cast<int>(column), 0);
@@ -212,11 +220,11 @@ TEST_F(DesktopDevice, PaintsBytesThatFirstShowInALaterFrame) {
     };
     TextWindow window(WindowKind::mirtcwin);
     create(window);
-    device_->show(window);
+    show_after_a_frame(window);
     for (std::size_t column = 0; column < std::size(cases); ++column) {
         SCOPED_TRACE(cases[column].label);
         window.write(std::string(1, static_cast<char>(cases[column].byte)));
-        device_->show(window);
+        show_after_a_frame(window);
         const int dark = dark_pixels(static_cast<int>(column), 0);
         if (cases[column].has_glyph) {
             EXPECT_GT(dark, 0);
@@ -240,7 +248,8 @@ TEST_F(DesktopDevice, APageWrittenLineByLineIsOneFrameHandedOverAtTheKeyWait) {
         for (int page = 1; page <= 2; ++page) {
             SCOPED_TRACE("page " + std::to_string(page));
             for (int line = 0; line < 25; ++line) {
-                window.write("The kettle hums a tune it never learned.\r\n");
+                window.write("Page " + std::to_string(page) + ", line " + std::to_string(line) +
+                             "\r\n");
                 window.follow_cursor();
                 device_->show(window);
                 device_->pump(events, false);
@@ -271,10 +280,10 @@ TEST_F(DesktopDevice, ShowsTheBufferFromTheViewOrigin) {
     window.write("\r\r     X");  // column 5 of row 2
     window.set_visible(10, 5);
     window.set_view_origin({5, 2});
-    device_->show(window);
+    show_after_a_frame(window);
     EXPECT_GT(dark_pixels(0, 0), 0);
     window.set_view_origin({0, 0});
-    device_->show(window);
+    show_after_a_frame(window);
     EXPECT_EQ(dark_pixels(0, 0), 0);
     EXPECT_GT(dark_pixels(5, 2), 0);
 }
@@ -285,7 +294,7 @@ TEST_F(DesktopDevice, CaretOnlyWhileReadingAKeyWithTheFocus) {
     RecordingEvents events(window);
     window.write("more?");
     const Position cursor = window.cursor();
-    device_->show(window);
+    show_after_a_frame(window);
     EXPECT_EQ(dark_pixels(cursor.column, cursor.row), 0) << "not reading";
 
     window.set_reading_key(true);
@@ -298,7 +307,7 @@ TEST_F(DesktopDevice, CaretOnlyWhileReadingAKeyWithTheFocus) {
     EXPECT_EQ(dark_pixels(cursor.column + 1, cursor.row), 0) << "one cell wide";
 
     window.set_reading_key(false);
-    device_->show(window);
+    show_after_a_frame(window);
     EXPECT_EQ(dark_pixels(cursor.column, cursor.row), 0) << "the key was read";
 
     window.set_reading_key(true);
@@ -327,6 +336,8 @@ TEST_F(DesktopDevice, ReportsTheWholeCellsOfANewSizeAndRepaints) {
     window.open();
     device_->create(window);
     window.write("H");
+    // The user resizes the window while the program waits for a key.
+    window.set_reading_key(true);
     device_->show(window);
     RecordingEvents events(window);
     device_->pump(events, false);
