@@ -2,7 +2,7 @@
 // medians over repeated runs, what the benchmark table needs:
 //
 //   pty_meter session RUNS -- COMMAND...   first_page_ms, escape_ms
-//   pty_meter pages PAGES -- COMMAND...    page_bytes, minimum_bytes
+//   pty_meter pages PAGES -- COMMAND...    page_bytes, least_bytes, page_ms
 //   pty_meter window RUNS -- COMMAND...    first_page_ms, first_page_frames, key_page_ms,
 //                                          key_page_frames, window_width, window_height
 //
@@ -187,22 +187,19 @@ void measure_pages(int pages, const std::vector<std::string>& command) {
     run.settle();
     if (run.ended()) throw std::runtime_error("the program ended before its first prompt");
     std::vector<double> sent, least, took;
-    ScreenSnapshot before = snapshot(run.screen());
     for (int page = 0; page < pages; ++page) {
         run.take_output();
         const Clock::time_point typed = Clock::now();
         run.type(next_page_key);
         took.push_back(milliseconds_between(typed, run.settle()));
-        const ScreenSnapshot after = snapshot(run.screen());
         sent.push_back(static_cast<double>(run.take_output().size()));
-        least.push_back(static_cast<double>(minimum_bytes(before, after)));
-        before = after;
+        least.push_back(static_cast<double>(least_bytes(snapshot(run.screen()))));
     }
     run.type(escape);
     run.run_end();
     run.finish();
     print("page_bytes", median(sent));
-    print("minimum_bytes", median(least));
+    print("least_bytes", median(least));
     print("page_ms", median(took));
 }
 

@@ -22,19 +22,32 @@ const std::array<char32_t, 256>& glyphs() {
     return table;
 }
 
-Look look_with_glyph(const model::Cell& cell, char32_t glyph) {
+// Sets the look's parts one by one where it stands: a look built whole and copied in goes
+// through memory in pieces of other sizes, which costs a frame more than the rest of its work.
+void set_look(Look& look, const model::Cell& cell, char32_t glyph) {
     const model::Attribute attribute = cell.attribute;
-    if (attribute == model::light_grey_on_black) return Look{glyph, Pen{}};
-    if (glyph == U' ')
-        return Look{U' ',
-                    Pen{model::number(model::Colour::light_grey), attribute.background(), false}};
-    return Look{glyph, Pen{attribute.foreground(), attribute.background(), attribute.blink()}};
+    look.glyph = glyph;
+    if (attribute == model::light_grey_on_black) {
+        look.pen.foreground = look.pen.background = Pen::terminal_colour;
+        look.pen.blink = false;
+        return;
+    }
+    look.pen.background = static_cast<std::int8_t>(attribute.background());
+    if (glyph == U' ') {
+        look.pen.foreground = static_cast<std::int8_t>(model::number(model::Colour::light_grey));
+        look.pen.blink = false;
+        return;
+    }
+    look.pen.foreground = static_cast<std::int8_t>(attribute.foreground());
+    look.pen.blink = attribute.blink();
 }
 
 }  // namespace
 
 Look appearance(const model::Cell& cell) {
-    return look_with_glyph(cell, glyphs()[cell.byte]);
+    Look look;
+    set_look(look, cell, glyphs()[cell.byte]);
+    return look;
 }
 
 std::string PcRenderer::frame(const model::Screen& model, int terminal_columns, int terminal_rows) {
@@ -56,11 +69,10 @@ std::string PcRenderer::frame(const model::Screen& model, int terminal_columns, 
     const std::array<char32_t, 256>& glyph = glyphs();
     auto look = looks_.begin();
     for (int row = 0; row < rows; ++row) {
-        const auto row_cells = cells.subspan(static_cast<std::size_t>(row * model.width()),
-                                             static_cast<std::size_t>(columns));
-        look = std::transform(
-            row_cells.begin(), row_cells.end(), look,
-            [&](const model::Cell& cell) { return look_with_glyph(cell, glyph[cell.byte]); });
+        for (const model::Cell& cell : cells.subspan(static_cast<std::size_t>(row * model.width()),
+                                                     static_cast<std::size_t>(columns))) {
+            set_look(*look++, cell, glyph[cell.byte]);
+        }
     }
     only_terminal_blanks_ = outside.value_or(Pen{}) == Pen{} &&
                             std::all_of(looks_.begin(), looks_.end(),
