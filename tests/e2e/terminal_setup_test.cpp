@@ -1,7 +1,8 @@
 // What a program reads of its terminal's setting, and when: the terminal's description only for
 // an erase in colours of its own, the locale's converter only for a character beyond ASCII. The
 // description comes from a folder of the test's own (TERMINFO) and the converter's modules from
-// another (GCONV_PATH), and opening either is seen through inotify.
+// another (GCONV_PATH), and opening either is seen through inotify; the terminfo library is in
+// the program's memory only once it has read the description.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
@@ -48,6 +49,16 @@ private:
     int fd_;
     int watch_;
 };
+
+// Whether the process has the terminfo library mapped.
+bool maps_terminfo_library(pid_t pid) {
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        if (line.find("libtinfo") != std::string::npos) return true;
+    }
+    return false;
+}
 
 // The system's compiled description of the terminal, as the terminfo library finds it.
 std::optional<std::string> system_description() {
@@ -117,7 +128,8 @@ TEST(TerminalSetup, IsReadOnlyWhenAPageNeedsIt) {
         }
         PtySession session(options);
         if (!c.batch) {
-            ASSERT_TRUE(session.wait_for_text("more?"));
+            ASSERT_TRUE(session.wait_key_awaited());
+            EXPECT_EQ(maps_terminfo_library(session.pid()), c.description_read);
             session.send("\x1b");
             // A text window stays, inactive, until it is closed.
             if (std::string(c.program).find("win") != std::string::npos) {
