@@ -1,8 +1,15 @@
 #!/usr/bin/env bash
 # The benchmarks: builds the release programs, makes its own verse files, and prints one table of
 # medians over repeated runs, each figure beside the same work done by a peer in the same run.
-# Not part of the test suite: nothing here passes or fails a build.   ./bench/run.sh
+# Not part of the test suite: nothing here passes or fails a build.
+#
+#   bench/run.sh [BUILD_DIR]
+#
+# BUILD_DIR, a release build of another tree (its build/release), has its programs measured with
+# this tree's meters and peers, for a before and after; the PC renderer's and the web pages'
+# figures are this tree's.
 set -euo pipefail
+programs_dir=${1:+$(realpath "$1")}
 cd "$(dirname "$0")/.."
 
 say() { echo "bench: $*" >&2; }
@@ -36,8 +43,9 @@ load_at_start=$(cut -d' ' -f1-3 /proc/loadavg)
 # ---- Build: the release preset, with the pseudo-terminal driver.
 cmake --preset release -DMIRT_BENCH=ON >/dev/null
 cmake --build --preset release >/dev/null
-bin=$PWD/build/release
-meter=$bin/bench/pty_meter
+tools=$PWD/build/release
+bin=${programs_dir:-$tools}
+meter=$tools/bench/pty_meter
 built() { [ -x "$bin/$1/$1" ]; }
 
 # ---- Fixtures: a 98-line verse file (CR LF, lines of 9 to 72 characters), a 1 KB one, and a
@@ -166,7 +174,7 @@ fi
 # to a file as well. In short rounds, as above.
 say "1: the batch example typed in a terminal"
 typed_commands=("$bin/mirtc/mirtc < readme-keys > pages.txt" "shuf -rn 24 mirt.dta > pages.txt"
-  "$(command -v true) < readme-keys > pages.txt")
+  "$(type -P true) < readme-keys > pages.txt")
 cp "$work/readme-keys" "$work/verse/readme-keys"
 for index in "${!typed_commands[@]}"; do : >"$work/typed-$index"; done
 for _ in $(seq 20); do
@@ -208,7 +216,7 @@ done
 
 # 3. The PC renderer's own work for one page's frame, for pages in new colours and in none.
 say "3: renderer work per frame"
-figures=$("$bin/bench/frame_cost")
+figures=$("$tools/bench/frame_cost")
 row 3 "PC renderer, one frame (us)" "mirtcolor pages" \
   "$(one "$(awk '$1 == "colour_frame_us" { print $2 }' <<<"$figures")")" "-" "-" "-" ""
 row 3 "PC renderer, one frame (us)" "mirtc pages" \
@@ -271,7 +279,7 @@ row 6 "first page, 1 GiB file (ms)" winmirt "$big" "cat mirt.dta > /dev/null" "$
 # before the program waits for a key, from the start of the process) and a key's whole page
 # (from the wait's return with the key to the last frame before the next), and how many frames
 # the window system was handed for each, told by the probe preloaded into each program.
-if [ -x "$bin/bench/bare_sdl_window" ] && command -v Xvfb >/dev/null; then
+if [ -x "$tools/bench/bare_sdl_window" ] && command -v Xvfb >/dev/null; then
   say "7: the desktop window's pages"
   display=90
   while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
@@ -288,8 +296,8 @@ if [ -x "$bin/bench/bare_sdl_window" ] && command -v Xvfb >/dev/null; then
   fi
   read -r width height <<<"$size"
   declare -A window_commands=(
-    [surface]="$bin/bench/bare_sdl_window surface $width $height"
-    [renderer]="$bin/bench/bare_sdl_window renderer $width $height"
+    [surface]="$tools/bench/bare_sdl_window surface $width $height"
+    [renderer]="$tools/bench/bare_sdl_window renderer $width $height"
   )
   for program in "${windows[@]}"; do window_commands[$program]="$bin/$program/$program"; done
   for name in "${!window_commands[@]}"; do : >"$work/window-$name"; done
