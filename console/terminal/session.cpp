@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstddef>
 #include <string>
+#include <utility>
 
 #include "console/posix/io.hpp"
 #include "console/terminal/control_sequences.hpp"
@@ -259,11 +260,6 @@ TerminalSession::TerminalSession(int keyboard_fd, int display_fd, std::string_vi
         held.keyboard_modes = modes;
         held.taken_modes = raw_modes(modes);
     }
-    std::array<int, 2> ends{-1, -1};
-    if (::pipe2(ends.data(), O_CLOEXEC | O_NONBLOCK) == 0) {
-        resumed_read_end_ = ends[0];
-        held.resumed_write_end = ends[1];
-    }
     choose_signals();
     ever_taken = false;
     if (held.keyboard_fd >= 0) take();
@@ -273,20 +269,36 @@ TerminalSession::TerminalSession(int keyboard_fd, int display_fd, std::string_vi
 // usual actions: a batch run is spared some 60 system calls.
 void TerminalSession::take() {
     if (ever_taken || (held.keyboard_fd < 0 && held.display_fd < 0)) return;
-    // A continue signal that comes while the terminal is taken the first time (the process was
-    // started in the background and stopped here) finds it taken.
-    const HandOverHeld hand_over;
-    ever_taken = true;
-    install_handlers();
-    active = 1;
-    // Keys typed before this point are kept: the change takes effect without flushing input.
-    if (held.keyboard_fd >= 0) ::tcsetattr(held.keyboard_fd, TCSANOW, &held.taken_modes);
-    if (held.display_fd >= 0) posix::write_all(held.display_fd, enter_bytes_);
-    taken = 1;
+    std::array<int, 2> ends{-1, -1};
+    if (::pipe2(ends.data(), O_CLOEXEC | O_NONBLOCK) == 0) {
+        resumed_read_end_ = ends[0];
+        held.resumed_write_end = ends[1];
+    }
+    {
+        // A continue signal that comes while the terminal is taken the first time (the process
+        // was started in the background and stopped here) finds it taken.
+        const HandOverHeld hand_over;
+        ever_taken = true;
+        install_handlers();
+        active = 1;
+        // Keys typed before this point are kept: the change takes effect without flushing input.
+        if (held.keyboard_fd >= 0) ::tcsetattr(held.keyboard_fd, TCSANOW, &held.taken_modes);
+        if (held.display_fd >= 0) posix::write_all(held.display_fd, enter_bytes_);
+        taken = 1;
+    }
+    if (when_taken_) std::exchange(when_taken_, {})();
 }
 
 bool TerminalSession::holds() const {
     return ever_taken;
+}
+
+void TerminalSession::when_taken(std::function<void()> then) {
+    if (ever_taken) {
+        then();
+    } else {
+        when_taken_ = std::move(then);
+    }
 }
 
 TerminalSession::~TerminalSession() {

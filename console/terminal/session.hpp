@@ -7,6 +7,7 @@
 
 #include <termios.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,8 @@ public:
     void take();
     // Whether the terminal has been taken.
     bool holds() const;
+    // Calls `then` once the terminal has been taken: at once if it has been already.
+    void when_taken(std::function<void()> then);
 
     // Default colours, auto-wrap and a visible cursor on the display, then leave_extra; the
     // keyboard's modes as they were; the process's own signal handlers as they were (a signal
@@ -51,7 +54,7 @@ public:
     void hold_modes(const termios& modes);
 
     // Readable once the terminal was taken again after the process stopped or was continued,
-    // when what the terminal shows is no longer known.
+    // when what the terminal shows is no longer known; -1 until the terminal is first taken.
     int resumed_fd() const { return resumed_read_end_; }
     // True once for every time the terminal was taken again: then the whole screen is due.
     bool take_resumed();
@@ -61,6 +64,7 @@ private:
     std::string enter_bytes_;
     std::string leave_bytes_;
     int resumed_read_end_ = -1;
+    std::function<void()> when_taken_;
 };
 
 // The process's controlling terminal opened for reading and writing, or -1 when there is none.

@@ -143,8 +143,17 @@ TEST(TerminalSession, WithoutAKeyboardTheDisplayIsTakenOnlyWhenAsked) {
     EXPECT_EQ(read_until(pty.master, "<untaken>"), "<untaken>");
     {
         TerminalSession session(-1, pty.slave);
+        EXPECT_EQ(session.resumed_fd(), -1) << "no stop to come back from yet";
+        int told = 0;
+        session.when_taken([&] { ++told; });
+        EXPECT_EQ(told, 0);
+        session.take();
         session.take();
         EXPECT_TRUE(session.holds());
+        EXPECT_EQ(told, 1);
+        EXPECT_GE(session.resumed_fd(), 0);
+        session.when_taken([&] { ++told; });
+        EXPECT_EQ(told, 2) << "told at once once taken";
         EXPECT_NE(ending_action(), SIG_DFL);
         expect_same_modes(pty.modes(), before);
     }
