@@ -10,8 +10,8 @@ programs=(mirtcolor mirtc mirtcwin winmirt)
 
 usage() {
     echo "usage: ./run.sh [PROGRAM [FILE]]"
-    echo "Installs what is missing, builds the release preset and starts PROGRAM (mirtcolor when"
-    echo "none is named): on the sample verse in examples/, or on FILE, a verse file of your own,"
+    echo "Installs what is missing, builds PROGRAM with the release preset and starts it (mirtcolor"
+    echo "when none is named): on the sample verse in examples/, or on FILE, a verse file of your own,"
     echo "from the folder you are in. Any other arguments after PROGRAM (--help, --version) go to"
     echo "it as well. The programs:"
     echo "  mirtcolor  pages of verse on the terminal, a new colour pair every page"
@@ -56,7 +56,8 @@ fi
 # standard error.
 scripts/setup.sh >&2
 cmake --preset release >/dev/null
-cmake --build --preset release >&2
+# Only the program (and, for the window programs, their desktop module), not the test suite.
+cmake --build --preset release --target "$program" >&2
 executable="$repository/build/release/$program/$program"
 if [ $# -eq 0 ]; then
     cd examples

@@ -11,7 +11,6 @@
 #include <optional>
 #include <span>
 #include <string_view>
-#include <utility>
 
 #include "core/utf8.hpp"
 
@@ -47,8 +46,13 @@ public:
     // The next stored byte, or nothing at the end of the text.
     std::optional<char> next() {
         while (!ended_) {
-            const std::optional<char> byte =
-                held_ ? std::exchange(held_, std::nullopt) : bytes_.next();
+            std::optional<char> byte;
+            if (holding_) {
+                holding_ = false;
+                byte = held_;
+            } else {
+                byte = bytes_.next();
+            }
             if (!byte) {
                 ended_ = !decoder_.inside();
                 if (ended_) break;
@@ -63,7 +67,10 @@ public:
                     return stored(decoder_.character());
                 case Utf8Decoder::Step::error:
                     // A byte that broke off a character may start the next one.
-                    if (inside) held_ = byte;
+                    if (inside) {
+                        held_ = *byte;
+                        holding_ = true;
+                    }
                     return fault();
             }
         }
@@ -98,7 +105,10 @@ private:
     CharacterCode code_;
     OnFault on_fault_;
     Utf8Decoder decoder_;
-    std::optional<char> held_;
+    // A byte read but not yet taken, kept as a plain char: an optional here draws a false
+    // -Wmaybe-uninitialized from g++ 12 at -O2.
+    char held_ = 0;
+    bool holding_ = false;
     bool ended_ = false;
     bool faulted_ = false;
     bool showed_character_ = false;

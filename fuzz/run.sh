@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang and runs every one of them at once, one process each, for the
-# given number of seconds (60 unless told): fuzz/run.sh [seconds]
+# Builds the fuzz targets with clang (the fuzz preset) and runs every one of them at once, one
+# process each, for the given number of seconds (60 unless told): fuzz/run.sh [seconds]
 #
 # Each target starts from its corpus in fuzz/corpus/<target>/; what a run finds is merged back in
 # and the corpus is minimised, so the committed corpora stay small. An input that crashes a target
@@ -20,15 +20,15 @@ declare -A extra_options=(
   [key_decoder]="-dict=fuzz/key_decoder.dict"
 )
 
-cmake -S fuzz -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build "$build"
+cmake --preset fuzz -B "$build" >/dev/null
+cmake --build "$build" --target fuzzers
 
 declare -A pids
 for target in "${targets[@]}"; do
   rm -rf "$build/artifacts/$target"
   mkdir -p "fuzz/corpus/$target" "$build/found/$target" "$build/artifacts/$target"
   # New inputs go to found/, the committed corpus is only read.
-  "$build/${target}_fuzzer" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+  "$build/fuzz/${target}_fuzzer" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
     -artifact_prefix="$build/artifacts/$target/" ${extra_options[$target]:-} \
     "$build/found/$target" "fuzz/corpus/$target" >"$build/$target.log" 2>&1 &
   pids[$target]=$!
@@ -47,7 +47,7 @@ for target in "${targets[@]}"; do
   # merge that fails leaves both where they are.
   merged="$build/merged/$target"
   rm -rf "$merged" && mkdir -p "$merged"
-  if "$build/${target}_fuzzer" -set_cover_merge=1 ${extra_options[$target]:-} \
+  if "$build/fuzz/${target}_fuzzer" -set_cover_merge=1 ${extra_options[$target]:-} \
     "$merged" "fuzz/corpus/$target" "$build/found/$target" >"$build/$target.merge.log" 2>&1; then
     rm -rf "fuzz/corpus/$target" && mv "$merged" "fuzz/corpus/$target"
     rm -rf "$build/found/$target"

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a build tree, checks its control fields and file list, unpacks
-# it into a scratch root and uses what it installed: the man pages, the menu entries, the desktop
-# module where the windowed programs look for it, the licence and the history, every program's
-# --help, --version and usage error, and mirtc in batch mode on the installed sample verse and
-# on a UTF-8 verse file named on its command line. Debian's package checker, lintian, must find no error
-# and no warning beyond the ones the README names.
+# Builds the Debian package from a build tree, checks its control fields, its control archive
+# (no maintainer scripts) and its file list, installs it with dpkg into a scratch root of its
+# own (the machine's own system is not touched) and uses what it installed: the man pages, the
+# menu entries, the desktop module where the windowed programs look for it, the licence and the
+# history, every program's --help, --version and usage error, and mirtc in batch mode on the
+# installed sample verse and on a UTF-8 verse file named on its command line. Then it removes
+# the package and checks that neither a file nor dpkg's record of it is left. Debian's package
+# checker, lintian, must find no error and no warning.
 #
 #   test-package.sh CPACK BUILD_DIR SOURCE_DIR VERSION MODULE TERMINFO_MODULE PROGRAM...
 #
@@ -18,7 +20,7 @@ cpack=$1 build_dir=$2 source_dir=$3 version=$4 module=$5 terminfo_module=$6
 shift 6
 programs=("$@")
 
-for tool in dpkg dpkg-deb dpkg-shlibdeps dpkg-parsechangelog man lintian; do
+for tool in dpkg dpkg-deb dpkg-query dpkg-shlibdeps dpkg-parsechangelog man lintian; do
     if ! command -v "$tool" >/dev/null; then
         echo "skipped: $tool is not installed"
         exit 77
@@ -50,9 +52,16 @@ field() { dpkg-deb --field "$deb" "$1"; }
 if [ "$module" != - ]; then
     [[ "$(field Depends)" =~ (^|, )libsdl2-2\.0-0\  ]] || fail "Depends '$(field Depends)' lacks libsdl2"
 fi
+# The terminfo module reads terminfo through the system's shared library.
 [[ "$(field Depends)" =~ (^|, )libtinfo6\  ]] || fail "Depends '$(field Depends)' lacks libtinfo6"
 [ -n "$(field Description | head -n 1)" ] || fail "the Description has no summary line"
 [ "$(field Description | wc -l)" -gt 1 ] || fail "the Description has no long text"
+
+# --- Control archive --------------------------------------------------------------------------
+# The fields and the files' checksums, and no script to run at install or removal.
+control_files=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | sed 's|^\./||; /^$/d' | sort | tr '\n' ' ')
+[ "$control_files" = "control md5sums " ] ||
+    fail "the control archive holds $control_files, not only control and md5sums"
 
 # --- File list --------------------------------------------------------------------------------
 dpkg-deb --contents "$deb" >"$scratch/contents"
@@ -83,9 +92,20 @@ done
 awk '$6 !~ /^\.\/(usr\/.*)?$/ { print "FAIL: outside /usr: " $6; bad = 1 } END { exit bad }' \
     "$scratch/contents" >&2 || failures=$((failures + 1))
 
-# --- Unpacked -----------------------------------------------------------------------------------
+# --- Installed ----------------------------------------------------------------------------------
+# A root of its own with an empty package database: the package's dependencies are the
+# machine's, which dpkg in that root does not see.
 root="$scratch/root"
-dpkg -x "$deb" "$root"
+mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
+: >"$root/var/lib/dpkg/status"
+dpkg_in_root() { dpkg --root="$root" --force-not-root --force-depends "$@"; }
+if ! dpkg_in_root --install "$deb" >"$scratch/dpkg.log" 2>&1; then
+    cat "$scratch/dpkg.log" >&2
+    echo "FAIL: dpkg could not install the package" >&2
+    exit 1
+fi
+[ "$(dpkg-query --root="$root" -W -f='${Status}' mirt)" = "install ok installed" ] ||
+    fail "dpkg does not list mirt as installed"
 cmp -s "$root/usr/share/mirt/mirt.dta" "$source_dir/examples/mirt.dta" ||
     fail "the installed sample verse differs from examples/mirt.dta"
 
@@ -125,8 +145,10 @@ for program in "${programs[@]}"; do
 done
 
 # The programs start without the terminfo library, which only the terminfo module links, and
-# the windowed ones without SDL, which only their desktop module links; they find the modules
-# where they look for them: from their own folder.
+# find the module where they look for it, from their own folder. The windowed programs start
+# without SDL, which only their desktop module links, and load the installed module from their
+# own folder once a display is named (here one that does not answer, so the window goes to the
+# terminal, which the test has not: the run ends at once).
 for program in "${programs[@]}"; do
     libraries=$(ldd "$root/usr/bin/$program")
     grep -q libtinfo <<<"$libraries" && fail "installed $program links the terminfo library"
@@ -136,6 +158,10 @@ for program in "${programs[@]}"; do
     grep -q libSDL2 <<<"$libraries" && fail "installed $program links SDL2"
     if [ "$module" != - ]; then
         [ -f "$root/usr/bin/$module" ] || fail "installed $program finds no module at $module"
+        (cd "$scratch" && LD_DEBUG=files DISPLAY=:65535 timeout 20 setsid --wait \
+            "$root/usr/bin/$program" </dev/null >/dev/null 2>"$scratch/loaded.txt") || true
+        grep -qF "file=$root/usr/bin/$module " "$scratch/loaded.txt" ||
+            fail "installed $program did not load $root/usr/bin/$module"
     fi
 done
 
@@ -161,13 +187,9 @@ for program in "${programs[@]}"; do
 done
 
 # --- lintian ----------------------------------------------------------------------------------
-# The warnings the README names are known and explained there; anything else is a fault.
-known_warnings=(maintscript-calls-ldconfig)
-if lintian --fail-on none --no-tag-display-limit "$deb" >"$scratch/lintian.txt" \
+if lintian --fail-on none --tag-display-limit 0 "$deb" >"$scratch/lintian.txt" \
     2>"$scratch/lintian.err"; then
-    grep -E '^E: ' "$scratch/lintian.txt" >&2 && fail "lintian reports errors"
-    grep -E '^W: ' "$scratch/lintian.txt" | grep -vwF -f <(printf '%s\n' "${known_warnings[@]}") >&2 &&
-        fail "lintian reports warnings the README does not explain"
+    grep -E '^[EW]: ' "$scratch/lintian.txt" >&2 && fail "lintian reports errors or warnings"
 else
     fail "lintian could not check the package: $(cat "$scratch/lintian.err")"
 fi
@@ -260,4 +282,18 @@ status=0
 [ "$status" -eq 1 ] && tr -d '\r' <"$scratch/error.txt" | grep -qx "Could not open missing.txt" ||
     fail "installed mirtc missing.txt ended with $status and said: $(cat "$scratch/error.txt")"
 
-pass_unless_failed "package $(basename "$deb") is right: ${programs[*]}"
+# --- Removed ------------------------------------------------------------------------------------
+# As apt-get remove does it: no file of the package, and no record of it (a package with
+# maintainer scripts or configuration files would be kept as "rc"), is left.
+if ! dpkg_in_root --remove mirt >"$scratch/dpkg.log" 2>&1; then
+    cat "$scratch/dpkg.log" >&2
+    fail "dpkg could not remove the package"
+fi
+left=$(find "$root" -mindepth 1 -path "$root/var" -prune -o -print)
+[ -z "$left" ] || fail "removing the package left $left"
+dpkg-query --root="$root" -l mirt >/dev/null 2>&1 &&
+    fail "dpkg still records mirt: $(dpkg-query --root="$root" -l mirt | tail -n 1)"
+records=$(find "$root/var/lib/dpkg/info" -name 'mirt.*')
+[ -z "$records" ] || fail "dpkg keeps files of mirt: $records"
+
+pass_unless_failed "package $(basename "$deb") is right, installs and removes: ${programs[*]}"

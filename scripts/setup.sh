@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  g++ cmake ninja-build pkg-config
+  g++ clang cmake ninja-build pkg-config clang-format
   googletest libgtest-dev
   libvterm-dev
   libncurses-dev
@@ -12,9 +12,9 @@ packages=(
   screen tmux xterm locales
   dpkg-dev man-db desktop-file-utils lintian
 )
-# The Windows build and its tests: the cross compiler and Wine, without the recommended extras
-# (Wine's would bring a whole desktop's worth of packages).
-windows_packages=(g++-mingw-w64-x86-64-posix wine wine64)
+# The Windows build, its installer and its tests: the cross compiler, NSIS and Wine, without
+# the recommended extras (Wine's would bring a whole desktop's worth of packages).
+windows_packages=(g++-mingw-w64-x86-64-posix nsis wine wine64)
 
 missing() {
   for package in "$@"; do

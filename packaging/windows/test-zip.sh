@@ -60,12 +60,6 @@ status=0
 (cd "$unpacked" && printf 'a\033' | "${wine_run[@]}" ./mirtc.exe >"$scratch/pages.txt" \
     2>"$scratch/errors.txt") || status=$?
 [ "$status" -eq 0 ] || fail "mirtc ended with status $status: $(cat "$scratch/errors.txt")"
-prompts=$(grep -o 'more?' "$scratch/pages.txt" | wc -l)
-[ "$prompts" -eq 2 ] || fail "mirtc wrote $prompts prompts for two pages"
-lines=$(grep -c $'\r$' "$scratch/pages.txt" || true)
-[ "$lines" -eq 48 ] || fail "mirtc wrote $lines lines with CR LF for two pages of 24"
-first_line=$(head -n 1 "$scratch/pages.txt" | tr -d '\r')
-grep -qxF -- "$(sed 's/^ *//' <<<"$first_line")" <(tr -d '\r' <"$unpacked/mirt.dta") ||
-    fail "the first page line is not a line of the sample verse: '$first_line'"
+expect_windows_batch_pages "$scratch/pages.txt" "$unpacked/mirt.dta" "unpacked"
 
 pass_unless_failed "the ZIP holds ${#programs[@]} programs, the sample verse, README.txt and LICENSE.txt; mirtc ran from it"

@@ -386,12 +386,12 @@ TEST(Mirtcwin, ADesktopModuleBuiltForAnotherLayoutIsNeverEntered) {
     directory.write("mirt.dta", numbered_verse(98));
     const std::filesystem::path root(directory.path());
     std::filesystem::create_directories(root / "bin");
-    std::filesystem::create_directories(root / "lib" / "mirt");
+    std::filesystem::create_directories(root / MIRT_DESKTOP_MODULE_DIR);
     std::filesystem::create_hard_link(testing_support::build_path("mirtcwin"),
                                       root / "bin" / "mirtcwin");
     std::filesystem::copy_file(
         std::filesystem::path(std::getenv("MIRT_BUILD_DIR")) / "tests" / "other_layout_desktop.so",
-        root / "lib" / "mirt" / "mirt-desktop.so");
+        root / MIRT_DESKTOP_MODULE_DIR / "mirt-desktop.so");
     PtyOptions run = options_in(directory);
     run.program = (root / "bin" / "mirtcwin").string();
     run.environment.emplace_back("DISPLAY", ":0");

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -236,6 +237,41 @@ TEST_P(InMultiplexer, AResizedWindowIsRepaintedAndTheNextPageTakesItsSize) {
     })) << terminal.screen().dump();
     terminal.send("\x1b");
     EXPECT_EQ(run.wait_exit(), 0);
+}
+
+// Names another build folder to what the test starts meanwhile, as a test process whose build
+// lies there would see it.
+class BuildFolderNamed {
+public:
+    explicit BuildFolderNamed(const std::string& path) : own_(std::getenv("MIRT_BUILD_DIR")) {
+        ::setenv("MIRT_BUILD_DIR", path.c_str(), 1);
+    }
+    ~BuildFolderNamed() { ::setenv("MIRT_BUILD_DIR", own_.c_str(), 1); }
+    BuildFolderNamed(const BuildFolderNamed&) = delete;
+    BuildFolderNamed& operator=(const BuildFolderNamed&) = delete;
+
+private:
+    std::string own_;
+};
+
+// A multiplexer's sockets are addresses of at most 107 bytes, and the client that asks GNU screen
+// a question makes one more for the answer: a session works wherever the tests' build folder
+// lies, however long its path (a clone's, with large process ids on a busy machine).
+TEST_P(InMultiplexer, ASessionAnswersQuestionsWhateverTheBuildFoldersPath) {
+    ScratchDirectory directory;
+    directory.write("mirt.dta", numbered_verse(98));
+    const PtyOptions inside = program_in("mirtcolor", directory);
+    const std::string long_build = directory.path() + "/" + std::string(110, 'b');
+    std::filesystem::create_directory(long_build);
+    std::optional<MultiplexerRun> run;
+    {
+        const BuildFolderNamed elsewhere(long_build);
+        run.emplace(GetParam(), inside);
+    }
+    ASSERT_TRUE(run->terminal().wait_until(shows_prompt)) << run->terminal().screen().dump();
+    EXPECT_EQ(run->window_size(), (std::pair{80, 25}));
+    run->terminal().send("\x1b");
+    EXPECT_EQ(run->wait_exit(), 0);
 }
 
 // Alt with Enter, Backspace, Tab or Escape reaches the program as Escape and that key's byte in

@@ -14,6 +14,7 @@
 #include "tests/support/batch_pages.hpp"
 #include "tests/support/pty_session.hpp"
 #include "tests/support/scratch_directory.hpp"
+#include "tests/support/windows_build.hpp"
 
 namespace {
 
@@ -154,6 +155,16 @@ void expect_blank_screen_at_home(const TerminalScreen& screen, bool after_light_
     EXPECT_EQ(screen.cursor_column(), 0);
 }
 
+// Every test here runs the Windows build's programs, and is skipped without one.
+class WineConsoleTest : public testing::Test {
+protected:
+    void SetUp() override { testing_support::skip_without_windows_build(MIRT_WINDOWS_BUILD_DIR); }
+};
+using WineConsolePrograms = WineConsoleTest;
+using WineMirtc = WineConsoleTest;
+using WineMirtcolor = WineConsoleTest;
+using WineWindowPrograms = WineConsoleTest;
+
 // Keys as a terminal sends them; Wine's console host turns each into one key event.
 struct TypedKey {
     const char* label;
@@ -166,7 +177,7 @@ const std::vector<TypedKey> keys_that_page_on = {
     {"Home", "\x1b[H"},  {"End", "\x1b[F"},   {"Insert", "\x1b[2~"}, {"Alt+x", "\x1bx"},
 };
 
-TEST(WineMirtcolor, ColouredPagesAnswerEveryKeyUntilEscape) {
+TEST_F(WineMirtcolor, ColouredPagesAnswerEveryKeyUntilEscape) {
     ScratchDirectory directory;
     directory.write("mirt.dta", numbered_verse(98, "\r\n"));
     PtySession session(wine_run(directory, "mirtcolor"));
@@ -202,7 +213,7 @@ std::size_t count_of(const std::string& text, const std::string& part) {
 
 // The pages go to a file while the keys are typed on the console: each key must show exactly
 // one more page, so a key read twice (or a Ctrl+C seen both as a key and as a signal) shows.
-TEST(WineMirtc, EveryKeyTypedOnTheConsoleShowsExactlyOnePage) {
+TEST_F(WineMirtc, EveryKeyTypedOnTheConsoleShowsExactlyOnePage) {
     ScratchDirectory directory;
     directory.write("mirt.dta", numbered_verse(98, "\r\n"));
     PtyOptions options = wine_run(directory, "mirtc");
@@ -240,7 +251,7 @@ TEST(WineMirtc, EveryKeyTypedOnTheConsoleShowsExactlyOnePage) {
     expect_batch_pages(directory.read("pages.txt"), static_cast<int>(typed) + 1);
 }
 
-TEST(WineMirtc, BatchWritesOnePageForEveryKeyUpToEscape) {
+TEST_F(WineMirtc, BatchWritesOnePageForEveryKeyUpToEscape) {
     for (const BatchKeys& c : testing_support::batch_key_cases()) {
         SCOPED_TRACE(c.label);
         ScratchDirectory directory;
@@ -254,7 +265,7 @@ TEST(WineMirtc, BatchWritesOnePageForEveryKeyUpToEscape) {
 // A reader that stops reading (head, after its first 100 bytes) or is gone before the first page
 // is no write error: mirtc pages on until Escape and ends quietly with its own status, as it
 // does on Linux. Under Wine such a pipe's writes fail as a pipe with no process on its other end.
-TEST(WineMirtc, AReaderThatStopsReadingIsNoWriteError) {
+TEST_F(WineMirtc, AReaderThatStopsReadingIsNoWriteError) {
     const struct {
         const char* label;
         const char* reader;
@@ -282,7 +293,7 @@ TEST(WineMirtc, AReaderThatStopsReadingIsNoWriteError) {
 // With the keys piped in and the pages in a file, the console is still there (CONOUT$): every
 // page's clear acts on it, so what stood on the terminal before the program is gone, and the
 // cursor is home.
-TEST(WineMirtc, TheClearsOfABatchRunActOnTheConsole) {
+TEST_F(WineMirtc, TheClearsOfABatchRunActOnTheConsole) {
     ScratchDirectory directory;
     directory.write("mirt.dta", numbered_verse(98, "\r\n"));
     PtyOptions options = wine_run(directory, "mirtc");
@@ -298,7 +309,7 @@ TEST(WineMirtc, TheClearsOfABatchRunActOnTheConsole) {
 
 // The operand reaches the program whole through the wide command line, whatever characters the
 // name has, and the program opens the file by that name.
-TEST(WineMirtc, AVerseFileNamedInAnyCharactersIsRead) {
+TEST_F(WineMirtc, AVerseFileNamedInAnyCharactersIsRead) {
     ScratchDirectory directory;
     const std::string name = "vers \xc3\xa9t\xc3\xa9 \xe2\x82\xac \xe4\xb8\xad.dta";
     directory.write(name, numbered_verse(98, "\r\n"));
@@ -310,7 +321,7 @@ TEST(WineMirtc, AVerseFileNamedInAnyCharactersIsRead) {
     expect_batch_pages(directory.read("pages.txt"), 2);
 }
 
-TEST(WineMirtc, PagesFillTheConsoleInItsOwnColours) {
+TEST_F(WineMirtc, PagesFillTheConsoleInItsOwnColours) {
     ScratchDirectory directory;
     directory.write("mirt.dta", numbered_verse(98, "\r\n"));
     PtySession session(wine_run(directory, "mirtc"));
@@ -331,7 +342,7 @@ TEST(WineMirtc, PagesFillTheConsoleInItsOwnColours) {
 }
 
 // A bell in the verse rings the terminal's bell, through the system's beep.
-TEST(WineMirtcolor, ABellInTheVerseRings) {
+TEST_F(WineMirtcolor, ABellInTheVerseRings) {
     ScratchDirectory directory;
     directory.write("mirt.dta", "ring\a\r\n");
     PtySession session(wine_run(directory, "mirtcolor"));
@@ -343,7 +354,7 @@ TEST(WineMirtcolor, ABellInTheVerseRings) {
     EXPECT_EQ(session.wait_exit(wait), 0);
 }
 
-TEST(WineConsolePrograms, AMissingVerseFileIsReportedAndOneKeyEndsWithStatus1) {
+TEST_F(WineConsolePrograms, AMissingVerseFileIsReportedAndOneKeyEndsWithStatus1) {
     for (const char* program : {"mirtcolor", "mirtc"}) {
         SCOPED_TRACE(program);
         ScratchDirectory directory;
@@ -361,7 +372,7 @@ TEST(WineConsolePrograms, AMissingVerseFileIsReportedAndOneKeyEndsWithStatus1) {
 
 // The message goes onto the console from where the shell left the cursor and wraps at the
 // edge of a narrow terminal, which Wine's console host takes as the console's size.
-TEST(WineConsolePrograms, TheOpenFailureMessageWrapsOnANarrowTerminal) {
+TEST_F(WineConsolePrograms, TheOpenFailureMessageWrapsOnANarrowTerminal) {
     for (const char* program : {"mirtcolor", "mirtc"}) {
         SCOPED_TRACE(program);
         ScratchDirectory directory;
@@ -389,7 +400,7 @@ TEST(WineConsolePrograms, TheOpenFailureMessageWrapsOnANarrowTerminal) {
 // does so under Wine, which would otherwise hand its own over). The program's answers to its
 // command line reach the console it was started from all the same, and a standard output
 // redirected to a file keeps what is written to it.
-TEST(WineWindowPrograms, CommandLineAnswersReachTheConsoleTheyWereStartedFrom) {
+TEST_F(WineWindowPrograms, CommandLineAnswersReachTheConsoleTheyWereStartedFrom) {
     struct Case {
         const char* program;
         const char* argument;

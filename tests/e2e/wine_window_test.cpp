@@ -16,6 +16,7 @@
 #include "tests/support/child_process.hpp"
 #include "tests/support/scratch_directory.hpp"
 #include "tests/support/window_page.hpp"
+#include "tests/support/windows_build.hpp"
 #include "tests/support/wine_session.hpp"
 #include "tests/support/x_server.hpp"
 
@@ -112,6 +113,13 @@ class Win32Window : public testing_support::XServerTest {
 protected:
     Win32Window() : XServerTest("wine_window_test") {}
 
+    // Wine starts only for a test that runs: every test here is skipped without a Windows build.
+    void SetUp() override {
+        XServerTest::SetUp();
+        testing_support::skip_without_windows_build(MIRT_WINDOWS_BUILD_DIR);
+        if (!IsSkipped()) wine.emplace(x);
+    }
+
     // Keys go to the window the way a user's keyboard sends them, to the focused window: Wine
     // reads the keyboard of the window that has the focus, so the window is activated and
     // focused first.
@@ -148,7 +156,7 @@ protected:
         EXPECT_TRUE(window_gone(x, title));
     }
 
-    WineSession wine{x};
+    std::optional<WineSession> wine;
 };
 
 // ---- The window's life ----------------------------------------------------------------------
@@ -156,7 +164,7 @@ protected:
 TEST_F(Win32Window, TheTitleIsTheProgramsPathKeysAnswerThePromptAndEscapeLeavesItInactive) {
     for (const Program& program : both_programs) {
         SCOPED_TRACE(program.name);
-        WindowsRun run(wine, program);
+        WindowsRun run(*wine, program);
         const std::optional<std::string> window = wait_for_window(x, run.title());
         ASSERT_TRUE(window) << testing::PrintToString(x.window_titles());
         ASSERT_TRUE(wait_for_prompt(*window));
@@ -187,7 +195,7 @@ TEST_F(Win32Window, TheTitleIsTheProgramsPathKeysAnswerThePromptAndEscapeLeavesI
 TEST_F(Win32Window, AnEscapeTypedAheadEndsTheRun) {
     for (const Program& program : both_programs) {
         SCOPED_TRACE(program.name);
-        WindowsRun run(wine, program);
+        WindowsRun run(*wine, program);
         const std::optional<std::string> window = wait_for_window(x, run.title());
         ASSERT_TRUE(window);
         type(*window, "ab");
@@ -202,7 +210,7 @@ TEST_F(Win32Window, CtrlCAndCtrlBreakEndWith255AndLeaveThePageInTheInactiveWindo
     for (const Program& program : both_programs) {
         for (const char* keys : {"ctrl+c", "ctrl+Break"}) {
             SCOPED_TRACE(testing::Message() << program.name << ", " << keys);
-            WindowsRun run(wine, program);
+            WindowsRun run(*wine, program);
             const std::optional<std::string> window = wait_for_window(x, run.title());
             ASSERT_TRUE(window);
             const std::optional<Page> before = wait_for_prompt(*window);
@@ -233,7 +241,7 @@ TEST_F(Win32Window, ClosingTheWindowOfARunningProgramEndsItWith255) {
     for (const Program& program : both_programs) {
         for (const auto& way : ways) {
             SCOPED_TRACE(testing::Message() << program.name << ", " << way.label);
-            WindowsRun run(wine, program);
+            WindowsRun run(*wine, program);
             const std::optional<std::string> window = wait_for_window(x, run.title());
             ASSERT_TRUE(window);
             ASSERT_TRUE(wait_for_prompt(*window));
@@ -257,7 +265,7 @@ TEST_F(Win32Window, AMissingVerseFileIsReportedInTheWindowAndEndsWithStatus1) {
     } cases[] = {{mirtcwin, true}, {winmirt, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.program.name);
-        WindowsRun run(wine, c.program, WindowsRun::Verse::missing);
+        WindowsRun run(*wine, c.program, WindowsRun::Verse::missing);
         const std::string title = c.awaits_a_key ? run.title() : inactive(run.title());
         const std::optional<std::string> window = wait_for_window(x, title);
         ASSERT_TRUE(window) << testing::PrintToString(x.window_titles());
@@ -279,7 +287,7 @@ TEST_F(Win32Window, AMissingVerseFileIsReportedInTheWindowAndEndsWithStatus1) {
 // winmirt's runtime error report is a message box of its own; no text window ever appears.
 TEST_F(Win32Window, WinmirtsRuntimeErrorIsAMessageBoxAndEndsWithTheErrorNumber) {
     // Reading a process's own memory at offset 0 fails, though the open works.
-    WindowsRun run(wine, winmirt, [](const ScratchDirectory& directory) {
+    WindowsRun run(*wine, winmirt, [](const ScratchDirectory& directory) {
         ASSERT_EQ(::symlink("/proc/self/mem", (directory.path() + "/mirt.dta").c_str()), 0);
     });
     const std::optional<std::string> box = wait_for_window(x, "Error");
@@ -301,7 +309,7 @@ TEST_F(Win32Window, WinmirtsRuntimeErrorIsAMessageBoxAndEndsWithTheErrorNumber) 
 TEST_F(Win32Window, APageShowsItsLinesOnRows1To24AndThePromptAtTheStartOfRow25) {
     for (const Program& program : both_programs) {
         SCOPED_TRACE(program.name);
-        WindowsRun run(wine, program);
+        WindowsRun run(*wine, program);
         const std::optional<std::string> window = wait_for_window(x, run.title());
         ASSERT_TRUE(window);
         const std::optional<Page> page = wait_for_prompt(*window);
@@ -317,7 +325,7 @@ TEST_F(Win32Window, APageShowsItsLinesOnRows1To24AndThePromptAtTheStartOfRow25) 
 // once; Home takes the view to the top left, away from it, and End brings it back, and the scroll
 // bars move it as well.
 TEST_F(Win32Window, AWindowMadeSmallerThan80By25ScrollsToThePromptAndItsBarsMoveTheView) {
-    WindowsRun run(wine, mirtcwin);
+    WindowsRun run(*wine, mirtcwin);
     const std::optional<std::string> window = wait_for_window(x, run.title());
     ASSERT_TRUE(window);
     const std::optional<Page> page = wait_for_prompt(*window);

@@ -1,11 +1,14 @@
 #include "tests/support/multiplexer.hpp"
 
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -34,23 +37,32 @@ constexpr const char* screen_configuration =
     "term screen\n"
     "maptimeout 10\n";
 
-std::string new_socket_directory() {
-    const char* build = std::getenv("MIRT_BUILD_DIR");
-    const std::filesystem::path parent =
-        std::filesystem::path(build != nullptr ? build : ".") / "multiplexer-sockets";
-    std::filesystem::create_directories(parent);
-    std::string name_template = (parent / "run-XXXXXX").string();
+// A socket's address holds at most 107 bytes, and GNU screen's longest is the one a question's
+// answer comes back on: <folder>/<server's pid>.<session>-queryA. A folder in the build, whose
+// path a clone chooses, could leave too little room: screen then fails on its own socket.
+constexpr std::size_t socket_address_room = sizeof(sockaddr_un::sun_path) - 1;
+constexpr std::size_t longest_socket_suffix = sizeof("/4194304.-queryA") - 1;
+
+std::string unique_session_name() {
+    static std::atomic<int> runs{0};
+    return "mirt-" + std::to_string(::getpid()) + "-" + std::to_string(++runs);
+}
+
+std::string new_socket_directory(const std::string& session) {
+    std::string name_template =
+        (std::filesystem::temp_directory_path() / "mirt-multiplexer-XXXXXX").string();
     if (::mkdtemp(name_template.data()) == nullptr) {
-        throw std::runtime_error("cannot make a socket directory under " + parent.string());
+        throw std::runtime_error("cannot make a socket directory " + name_template + ": " +
+                                 std::strerror(errno));
+    }
+    if (name_template.size() + longest_socket_suffix + session.size() > socket_address_room) {
+        std::filesystem::remove(name_template);
+        throw std::runtime_error("the socket directory " + name_template +
+                                 " leaves no room for the multiplexer's socket names");
     }
     // Both multiplexers refuse a socket directory others may enter.
     ::chmod(name_template.c_str(), 0700);
     return name_template;
-}
-
-std::string unique_session_name() {
-    static std::atomic<int> runs{0};
-    return "mirt-test-" + std::to_string(::getpid()) + "-" + std::to_string(++runs);
 }
 
 void write_file(const std::string& path, std::string_view bytes) {
@@ -72,8 +84,8 @@ const char* multiplexer_name(Multiplexer multiplexer) {
 
 MultiplexerRun::MultiplexerRun(Multiplexer multiplexer, const PtyOptions& inside)
     : multiplexer_(multiplexer),
-      socket_directory_(new_socket_directory()),
       session_(unique_session_name()),
+      socket_directory_(new_socket_directory(session_)),
       program_(inside, socket_directory_ + "/status") {
     const std::vector<std::string>& command = program_.command();
 
@@ -199,8 +211,13 @@ std::string MultiplexerRun::run_command(const std::vector<std::string>& command)
                            {"LANG", "C.UTF-8"},
                            {"LC_ALL", std::nullopt}};
     ChildProcess child(options);
-    if (child.wait_exit() != 0) {
-        throw std::runtime_error(command.front() + " failed: " + child.error_output());
+    const std::optional<int> status = child.wait_exit();
+    // GNU screen says what went wrong on its standard output, tmux on its standard error.
+    if (status != 0) {
+        throw std::runtime_error(
+            command.front() + " " + command.back() + " " +
+            (status ? "ended with status " + std::to_string(*status) : "did not end") + ": " +
+            child.output() + child.error_output());
     }
     return child.output();
 }

@@ -2,8 +2,9 @@
 // runs it there: the multiplexer is the program's terminal, with its own description (TERM
 // screen or tmux-256color, neither with background-colour erase), and the multiplexer's client
 // draws what it shows on the session's pseudo-terminal, which the tests read. Each run has its
-// own socket directory in the build folder and its own session name, never the user's. After
-// the program ends, its last screen stays until the run goes, and its exit status is kept.
+// own socket directory, a short path in the temporary folder (a socket's address is short), and
+// its own session name, never the user's. After the program ends, its last screen stays until
+// the run goes, and its exit status is kept.
 #pragma once
 
 #include <chrono>
@@ -53,8 +54,8 @@ private:
     std::string run_command(const std::vector<std::string>& command) const;
 
     Multiplexer multiplexer_;
-    std::string socket_directory_;
     std::string session_;
+    std::string socket_directory_;
     KeptProgram program_;
     std::unique_ptr<PtySession> terminal_;
 };

@@ -181,7 +181,7 @@ TEST_F(DesktopLoader, TheModuleServesOnlyAProgramOfItsOwnLayout) {
     const ScopedVariable no_wayland("WAYLAND_DISPLAY", nullptr);
     const ScopedVariable default_driver("SDL_VIDEODRIVER", nullptr);
     const std::string path =
-        std::string(std::getenv("MIRT_BUILD_DIR")) + "/lib/mirt/mirt-desktop.so";
+        std::string(std::getenv("MIRT_BUILD_DIR")) + "/" MIRT_DESKTOP_MODULE_DIR "/mirt-desktop.so";
     void* const module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(module, nullptr) << ::dlerror();
     auto* const stamp = reinterpret_cast<decltype(mirt_desktop_interface)*>(

@@ -84,7 +84,8 @@ TEST(Drawline, OneLineIsAlwaysThatLine) {
 
 TEST(Drawline, EveryStoredLineIsReachableAndNothingElse) {
     std::string text;
-    for (int i = 1; i <= 98; ++i) text += "L" + std::to_string(i) + "\n";
+    // Appended piece by piece: "L" + std::to_string(i) draws a false -Wrestrict from g++ 12 at -O2.
+    for (int i = 1; i <= 98; ++i) text.append("L").append(std::to_string(i)).append("\n");
     text += "uncounted\n";
     const core::LineStore store = store_of(text);
     core::Generator generator;

@@ -224,7 +224,10 @@ TEST(EightyColumnReader, StoresAUtf8FileInWindows1252) {
          std::string(79, 'a') + e_acute + "bcd\r\n",
          {std::string(79, 'a') + "\xe9"},
          80},
-        {"a character across two blocks", straddling + "\r\n", {"\xe9" + std::string(79, 'a')}, 80},
+        {"a character across two blocks",
+         straddling + "\r\n",
+         {std::string("\xe9").append(79, 'a')},  // "\xe9" + std::string: a false -Wrestrict at -O2
+         80},
         {"a lone LF is text in a UTF-8 file too", "\u00e9\nx\r\n", {"\xe9\nx"}, 3},
         {"a stray byte behind the data read does not count", "\u00e9\r\n\x1a\xff\r\n", {"\xe9"}, 1},
     };

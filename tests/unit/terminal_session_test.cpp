@@ -290,9 +290,12 @@ int run_shell(const Pty& pty, const termios& shell_modes) {
     ::tcsetpgrp(pty.slave, ::getpgrp());
     ::tcsetattr(pty.slave, TCSANOW, &shell_modes);
     ::kill(job, SIGCONT);
-    const std::optional<int> continued = wait_status(job, WCONTINUED, 2000);
-    if (!continued || !WIFCONTINUED(*continued)) return 4;
-    const std::optional<int> stopped_again = wait_status(job, WUNTRACED, 2000);
+    // waitpid reports a child's latest change only: a job that stops again, reaching for the
+    // terminal from the background, before the shell looks, is seen stopped, not continued.
+    const std::optional<int> continued = wait_status(job, WCONTINUED | WUNTRACED, 2000);
+    if (!continued || !(WIFCONTINUED(*continued) || WIFSTOPPED(*continued))) return 4;
+    const std::optional<int> stopped_again =
+        WIFSTOPPED(*continued) ? continued : wait_status(job, WUNTRACED, 2000);
     if (is_raw(pty.slave)) return 5;  // taken from the shell, in the background
 
     ::tcsetpgrp(pty.slave, job);
