@@ -5,9 +5,13 @@
 #include "console/terminal/terminfo/module.hpp"
 
 #include <curses.h>
+#include <stdlib.h>
 #include <term.h>
 
 extern "C" int mirt_terminfo_background_colour_erase() {
+    // Without a name there is no description to look for in the library's folders.
+    const char* const name = ::getenv("TERM");
+    if (name == nullptr || *name == '\0') return 0;
     int error = 0;
     // The description is only read: no descriptor is needed, and nothing is sent.
     if (::setupterm(nullptr, -1, &error) != OK) return 0;
