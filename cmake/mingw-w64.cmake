@@ -22,5 +22,8 @@ set(ENV{PKG_CONFIG_SYSROOT_DIR} /)
 # a word.
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 
-# Built programs and tests run through Wine, in a prefix of the build's own.
-set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh ${CMAKE_BINARY_DIR}/wine)
+# Built programs and tests run through Wine, in a prefix of the build's own. Their standard error
+# is only read by a person, so it carries Wine's error messages too: a program that Wine fails to
+# start says why.
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh ${CMAKE_BINARY_DIR}/wine
+  --wine-errors)

@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
-# Makes the README's pictures: a real screenshot of each program the build has, on the sample
-# verse, on an X server of its own (Xvfb with the openbox window manager). The terminal programs
-# run in xterm, the windowed ones in their desktop window. Writes docs/<program>.png. The Windows
-# build's programs, where there is one (MIRT_WINDOWS_BUILD_DIR, else build/windows), run under
-# Wine too, the console programs in xterm and the windowed ones in their native window:
+# Makes the pictures of the README and docs/windows.md: a real screenshot of each program the
+# build has, on the sample verse, on an X server of its own (Xvfb with the openbox window
+# manager). Each program runs as a user installs it, so the window titles show the installed
+# path and not the build's: the build is installed under /usr/local in a mount namespace of its
+# own, where a tmpfs covers the machine's /usr/local (which stays untouched), and each program
+# starts in the folder of the installed sample. The terminal programs run in xterm, the windowed
+# ones in their desktop window: docs/<program>.png. The Windows build's programs, where there is
+# one (MIRT_WINDOWS_BUILD_DIR, else build/windows), are installed by its installer, silently into
+# its default folder under Program Files in a Wine prefix of the script's own, and run from
+# there, the console programs in xterm and the windowed ones in their native window:
 # docs/windows-<program>.png.
 #
 #   docs/screenshots.sh [BUILD_DIR [PICTURE...]]
@@ -54,21 +59,20 @@ wanted() {
 }
 
 windows_dir=${MIRT_WINDOWS_BUILD_DIR:-$source_dir/build/windows}
-# The Windows build's own Wine prefix, its server ended with the script.
-wine_run=("$source_dir/cmake/wine-run.sh" "$windows_dir/wine")
-wine_started=false
-# The windowed programs' Wine prefix: a display of its own needs a prefix of its own.
-window_prefix=""
+# The Wine prefix the Windows programs are installed in, made when the first of them is wanted;
+# a display of its own needs a prefix of its own.
+wine_prefix=""
 
 scratch=$(mktemp -d)
 started=()
+# Wine's programs and the others end before the X server they show on, the last one started.
 cleanup() {
-    for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done
-    if $wine_started; then "${wine_run[@]}" --stop; fi
-    if [ -n "$window_prefix" ]; then
-        WINEPREFIX=$window_prefix wineserver -k 2>/dev/null || true
-        WINEPREFIX=$window_prefix wineserver -w 2>/dev/null || true
+    if [ -n "$wine_prefix" ]; then
+        WINEPREFIX=$wine_prefix wineserver -k 2>/dev/null || true
+        WINEPREFIX=$wine_prefix wineserver -w 2>/dev/null || true
     fi
+    local i
+    for ((i = ${#started[@]} - 1; i >= 0; i--)); do kill "${started[$i]}" 2>/dev/null || true; done
     rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -156,18 +160,18 @@ vga=(000000 aa0000 00aa00 aa5500 0000aa aa00aa 00aaaa aaaaaa
 xterm_colours=()
 for i in "${!vga[@]}"; do xterm_colours+=(-xrm "XTerm*color$i: #${vga[$i]}"); done
 
-# Shows the picture named by the first argument: the command that follows, run in xterm.
+# Makes the picture named by the first argument: the command that follows, run in xterm titled
+# with the second.
 shoot_in_xterm() {
-    local picture=$1
-    shift
+    local picture=$1 title=$2
+    shift 2
     # The program starts once the empty terminal has been captured, so the picture taken after it
     # differs from that one only when the program has drawn.
     mkfifo "$scratch/go"
     # shellcheck disable=SC2016 # the inner shell expands its own arguments
-    LC_ALL=C.UTF-8 xterm -T "$picture" -geometry 80x25 -fa 'DejaVu Sans Mono' -fs 11 \
+    LC_ALL=C.UTF-8 xterm -T "$title" -geometry 80x25 -fa 'DejaVu Sans Mono' -fs 11 \
         -bg black -fg '#aaaaaa' -cr '#aaaaaa' +sb -b 4 "${xterm_colours[@]}" \
-        -e sh -c 'read go < "$1"; cd "$2" && shift 2 && exec "$@"' sh "$scratch/go" \
-        "$source_dir/examples" "$@" &
+        -e sh -c 'read go < "$1"; shift && exec "$@"' sh "$scratch/go" "$@" &
     local terminal=$!
     started+=("$terminal")
     local window
@@ -191,10 +195,19 @@ shoot_in_xterm() {
     finish "$terminal"
 }
 
-# --- The windowed programs, in their desktop window ----------------------------------------------
+# --- The Linux programs, installed ------------------------------------------------------------
+# Runs the command that follows with the build installed under /usr/local, in the folder of the
+# installed sample verse. Only the command's own mount namespace sees the install: a user
+# namespace gives one to a user who is not root.
+installed=(unshare --mount)
+[ "$(id -u)" -eq 0 ] || installed+=(--map-root-user)
+# shellcheck disable=SC2016 # the inner shell expands its own arguments
+installed+=(sh -c 'mount -t tmpfs mirt /usr/local && cmake --install "$0" --prefix /usr/local \
+    >/dev/null && cd /usr/local/share/mirt && exec "$@"' "$build_dir")
+
 shoot_in_window() {
     local program=$1
-    (cd "$source_dir/examples" && exec "$build_dir/$program/$program") &
+    "${installed[@]}" "/usr/local/bin/$program" &
     local running=$!
     started+=("$running")
     local window
@@ -206,27 +219,55 @@ shoot_in_window() {
 
 for program in mirtcolor mirtc; do
     if [ -x "$build_dir/$program/$program" ] && wanted "$program"; then
-        shoot_in_xterm "$program" "$build_dir/$program/$program"
+        shoot_in_xterm "$program" "$program" "${installed[@]}" "/usr/local/bin/$program"
     fi
 done
 if [ -x "$build_dir/mirtcwin/mirtcwin" ] && wanted mirtcwin; then shoot_in_window mirtcwin; fi
 if [ -x "$build_dir/winmirt/winmirt" ] && wanted winmirt; then shoot_in_window winmirt; fi
 
+# --- The Windows programs, installed under Wine ---------------------------------------------------
+# The prefix is the script's own, with this X server as its display; the build's installer puts
+# the programs into its default folder, silently. The caret does not blink there, so a window
+# awaiting a key stands still for its picture.
+windows_folder='C:\Program Files\mirt'
+install_windows_programs() {
+    [ -n "$wine_prefix" ] && return 0
+    wine_prefix=$scratch/wine
+    mkdir -p "$wine_prefix"
+    export WINEPREFIX=$wine_prefix WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
+    # The services start with the first program and keep its streams: a throwaway program takes
+    # that.
+    wineserver -p
+    wine cmd /c exit </dev/null >/dev/null 2>&1
+    wine reg add 'HKCU\Control Panel\Desktop' /v CursorBlinkRate /t REG_SZ /d -1 /f \
+        </dev/null >/dev/null 2>&1
+    cpack -G NSIS64 --config "$windows_dir/CPackConfig.cmake" -B "$scratch/packages" >/dev/null
+    local installer
+    installer=$(find "$scratch/packages" -maxdepth 1 -name 'mirt-*-win64.exe')
+    wine "$installer" /S </dev/null >/dev/null 2>&1
+    [ -f "$wine_prefix/drive_c/Program Files/mirt/mirtc.exe" ] ||
+        { echo "screenshots: the installer put nothing into $windows_folder" >&2; exit 1; }
+}
+
+# Runs the installed Windows program named first, with the arguments that follow, in the
+# installed folder, as its Start menu link starts it.
+# shellcheck disable=SC2016 # the inner shell expands its own arguments
+in_windows_folder=(sh -c 'cd "$WINEPREFIX/drive_c/Program Files/mirt" && exec wine "$@"' sh)
+
 # --- The Windows console programs, under Wine in xterm -------------------------------------------
+# Titled with the program's path, as a console window started from Explorer is.
 for program in mirtcolor mirtc; do
     if [ -f "$windows_dir/$program/$program.exe" ] && wanted "windows-$program"; then
-        "${wine_run[@]}" --prepare
-        wine_started=true
-        shoot_in_xterm "windows-$program" "${wine_run[@]}" "$windows_dir/$program/$program.exe"
+        install_windows_programs
+        shoot_in_xterm "windows-$program" "$windows_folder\\$program.exe" \
+            "${in_windows_folder[@]}" "$windows_folder\\$program.exe"
     fi
 done
 
 # --- The Windows windowed programs, in their native window under Wine ----------------------------
-# The window's Wine prefix is the script's own, with this X server as its display. The caret does
-# not blink there, so a window awaiting a key stands still for its picture.
 shoot_in_windows_window() {
     local program=$1
-    (cd "$source_dir/examples" && exec wine "$windows_dir/$program/$program.exe") &
+    "${in_windows_folder[@]}" "$windows_folder\\$program.exe" &
     local running=$!
     started+=("$running")
     local window=""
@@ -245,17 +286,7 @@ shoot_in_windows_window() {
 
 for program in mirtcwin winmirt; do
     if [ -f "$windows_dir/$program/$program.exe" ] && wanted "windows-$program"; then
-        if [ -z "$window_prefix" ]; then
-            window_prefix=$scratch/wine
-            mkdir -p "$window_prefix"
-            export WINEPREFIX=$window_prefix WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
-            # The services start with the first program and keep its streams: a throwaway
-            # program takes that.
-            wineserver -p
-            wine cmd /c exit </dev/null >/dev/null 2>&1
-            wine reg add 'HKCU\Control Panel\Desktop' /v CursorBlinkRate /t REG_SZ /d -1 /f \
-                </dev/null >/dev/null 2>&1
-        fi
+        install_windows_programs
         shoot_in_windows_window "$program"
     fi
 done

@@ -13,8 +13,10 @@ packages=(
   dpkg-dev man-db desktop-file-utils lintian
 )
 # The Windows build, its installer and its tests: the cross compiler, NSIS and Wine, without
-# the recommended extras (Wine's would bring a whole desktop's worth of packages).
-windows_packages=(g++-mingw-w64-x86-64-posix nsis wine wine64)
+# the recommended extras (Wine's would bring a whole desktop's worth of packages), but with Wine's
+# preloader, which only wine64 suggests: without it about one Windows program in 8000 fails to
+# start.
+windows_packages=(g++-mingw-w64-x86-64-posix nsis wine wine64 wine64-preloader)
 
 missing() {
   for package in "$@"; do

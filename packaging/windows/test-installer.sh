@@ -21,7 +21,8 @@ source "$(dirname "$0")/../test-helpers.sh"
 prefix=$scratch/wine
 # The prefix's server ends before its folder goes.
 trap '"$wine_run" "$prefix" --stop; rm -rf "$scratch"' EXIT
-wine() { "$wine_run" "$prefix" "$@"; }
+# Its programs' standard error is only read here, to say why a step failed: with Wine's errors.
+wine() { "$wine_run" "$prefix" --wine-errors "$@"; }
 
 build_package "$cpack" "$build_dir" NSIS64 "the installer"
 installer=$scratch/out/mirt-$version-win64.exe
