@@ -1,5 +1,5 @@
-// The least a terminal must be sent to change what it shows: the yardstick for the bytes a
-// program sends per page.
+// The least a terminal must be sent to show a page drawn from nothing: the yardstick for the
+// bytes a program sends per page. It knows nothing of how the programs draw.
 #pragma once
 
 #include <cstddef>
@@ -18,13 +18,13 @@ struct ScreenSnapshot {
 
 ScreenSnapshot snapshot(const testing_support::TerminalScreen& screen);
 
-// The bytes that turn a terminal showing `before` into one showing `after`: one cursor move for
-// each run of changed cells in a row (or the few unchanged cells between two runs drawn again,
-// where that is shorter), each changed cell's character in UTF-8, and a colour code
-// wherever a cell needs colours the previous one drawn did not have (only the parts that
-// change; a blank needs only its background). Where it is shorter, a row's blank end is erased
-// instead ("CSI K"), and the whole screen is erased first ("CSI 2J") and then drawn. Both
-// snapshots have one size.
-std::size_t minimum_bytes(const ScreenSnapshot& before, const ScreenSnapshot& after);
+// The bytes of the plain way to draw the page: the cursor home and the screen cleared ("CSI H",
+// "CSI 2 J") in the colours most of its blanks have, then, row by row, each row's cells from
+// the first to the last that the clear did not already show, reached with line feeds and a
+// column move ("CSI n G", or a carriage return to the first column; "CSI row ; column H" where
+// that is shorter), each character in UTF-8 and a colour code wherever a cell needs colours the
+// previous one did not have (only the parts that change, counted as the 16-colour codes; a
+// blank needs only its background).
+std::size_t least_bytes(const ScreenSnapshot& page);
 
 }  // namespace bench

@@ -2,23 +2,31 @@
 // medians over repeated runs, what the benchmark table needs:
 //
 //   pty_meter session RUNS -- COMMAND...   first_page_ms, escape_ms
-//   pty_meter pages PAGES -- COMMAND...    page_bytes, minimum_bytes, page_ms
-//   pty_meter first-frame RUNS -- COMMAND...   first_frame_ms
+//   pty_meter pages PAGES -- COMMAND...    page_bytes, least_bytes, page_ms
+//   pty_meter window RUNS -- COMMAND...    first_page_ms, first_page_frames, key_page_ms,
+//                                          key_page_frames, window_width, window_height
 //
 // A session waits for the first page (the prompt "more?" standing at the cursor and the output
 // quiet), types Escape and times the way to the end of the run: the program's end, or for a text
 // window its turning inactive, after which Alt+F4 closes it. A program that ends by itself, as
-// a peer without a prompt does, ends its session there. The first frame of a desktop program is
-// the moment it first hands its window to the window system, told by a probe preloaded into it;
-// the program is killed then. Each line of output is "name value".
+// a peer without a prompt does, ends its session there. A desktop program's window is watched
+// by a probe preloaded into it, which reports every frame it hands to the window system and
+// every wait for an event: its first page stands with the last frame before it waits and goes
+// quiet, and a key (typed into the window through xdotool) has its page with the last frame
+// after the wait returned the key, counted from that return; the program is killed then. Each
+// line of output is "name value".
 #include <fcntl.h>
 #include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
@@ -29,7 +37,10 @@
 
 #include "bench/page_cost.hpp"
 #include "bench/pty_program.hpp"
+#include "bench/window_reports.hpp"
 #include "tests/support/terminal_screen.hpp"
+
+extern char** environ;
 
 namespace bench {
 
@@ -176,22 +187,19 @@ void measure_pages(int pages, const std::vector<std::string>& command) {
     run.settle();
     if (run.ended()) throw std::runtime_error("the program ended before its first prompt");
     std::vector<double> sent, least, took;
-    ScreenSnapshot before = snapshot(run.screen());
     for (int page = 0; page < pages; ++page) {
         run.take_output();
         const Clock::time_point typed = Clock::now();
         run.type(next_page_key);
         took.push_back(milliseconds_between(typed, run.settle()));
-        const ScreenSnapshot after = snapshot(run.screen());
         sent.push_back(static_cast<double>(run.take_output().size()));
-        least.push_back(static_cast<double>(minimum_bytes(before, after)));
-        before = after;
+        least.push_back(static_cast<double>(least_bytes(snapshot(run.screen()))));
     }
     run.type(escape);
     run.run_end();
     run.finish();
     print("page_bytes", median(sent));
-    print("minimum_bytes", median(least));
+    print("least_bytes", median(least));
     print("page_ms", median(took));
 }
 
@@ -202,34 +210,138 @@ std::string directory_of_this_program() {
     return program.substr(0, program.rfind('/'));
 }
 
-// Waits for the probe's report: when the first frame went out.
-Clock::time_point first_frame_time(int report_fd) {
-    pollfd readable{report_fd, POLLIN, 0};
-    std::int64_t nanoseconds = 0;
-    if (poll(&readable, 1, static_cast<int>(patience.count())) <= 0 ||
-        read(report_fd, &nanoseconds, sizeof nanoseconds) != sizeof nanoseconds) {
-        throw std::runtime_error("no frame came from the program");
+// The reports of the probe in one program, as they come.
+class WindowReports {
+public:
+    explicit WindowReports(int fd) : fd_(fd) {}
+
+    // The next report, waiting at most `timeout` for it.
+    std::optional<WindowReport> next(milliseconds timeout) {
+        pollfd readable{fd_, POLLIN, 0};
+        WindowReport report{};
+        if (poll(&readable, 1, static_cast<int>(timeout.count())) <= 0 ||
+            read(fd_, &report, sizeof report) != sizeof report) {
+            return std::nullopt;
+        }
+        return report;
     }
-    // The probe reads CLOCK_MONOTONIC, the clock the steady clock is.
-    return Clock::time_point(std::chrono::nanoseconds(nanoseconds));
+
+private:
+    int fd_;
+};
+
+// The probe reads CLOCK_MONOTONIC, the clock the steady clock is.
+Clock::time_point report_time(const WindowReport& report) {
+    return Clock::time_point(std::chrono::nanoseconds(report.value));
 }
 
-void measure_first_frames(int runs, const std::vector<std::string>& command) {
-    setenv("LD_PRELOAD", (directory_of_this_program() + "/libfirst_frame_probe.so").c_str(), 1);
-    std::vector<double> first_frame;
+// What the window showed by the time the program waited for an event and went quiet.
+struct Shown {
+    std::optional<Clock::time_point> last_frame;
+    int frames = 0;
+    std::optional<std::int64_t> window;
+    std::pair<int, int> size;
+};
+
+// Longer than a page takes to draw, far shorter than a person takes to read it.
+constexpr milliseconds window_quiet(150);
+
+// Reads reports until the program waits for an event and none has come for a while; counts
+// the frames from the first report `starts` accepts (every one, without it).
+Shown shown_until_quiet(WindowReports& reports,
+                        const std::function<bool(const WindowReport&)>& starts = {}) {
+    Shown shown;
+    bool started = !starts;
+    bool waiting = false;
+    const Clock::time_point give_up = Clock::now() + patience;
+    while (Clock::now() < give_up) {
+        const std::optional<WindowReport> report = reports.next(waiting ? window_quiet : patience);
+        if (!report) {
+            if (waiting && started) return shown;
+            if (!waiting) break;
+            continue;
+        }
+        if (!started && starts(*report)) started = true;
+        switch (report->event) {
+            case WindowEvent::frame:
+                if (started) {
+                    shown.last_frame = report_time(*report);
+                    ++shown.frames;
+                }
+                waiting = false;
+                break;
+            case WindowEvent::wait:
+                waiting = true;
+                break;
+            case WindowEvent::woke:
+                waiting = false;
+                break;
+            case WindowEvent::window_id:
+                shown.window = report->value;
+                break;
+            case WindowEvent::window_size:
+                shown.size = {report->detail, static_cast<int>(report->value)};
+                break;
+        }
+    }
+    throw std::runtime_error("the window did not settle");
+}
+
+// A key pressed in the window as a user's hands would, through the X server.
+void press_key(std::int64_t window, const char* key) {
+    const std::string id = std::to_string(window);
+    std::array<const char*, 6> arguments = {"xdotool", "key", "--window", id.c_str(), key, nullptr};
+    pid_t tool = -1;
+    if (posix_spawnp(&tool, "xdotool", nullptr, nullptr, const_cast<char* const*>(arguments.data()),
+                     environ) != 0) {
+        throw std::runtime_error("xdotool could not be started");
+    }
+    int status = 0;
+    while (waitpid(tool, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("xdotool failed");
+}
+
+bool is_key(const WindowReport& report) {
+    return report.event == WindowEvent::woke && report.detail == 1;
+}
+
+void measure_windows(int runs, const std::vector<std::string>& command) {
+    setenv("LD_PRELOAD", (directory_of_this_program() + "/libwindow_update_probe.so").c_str(), 1);
+    std::vector<double> first_page, first_frames, key_page, key_frames;
+    std::pair<int, int> size;
     for (int run_number = 0; run_number < runs; ++run_number) {
         std::array<int, 2> report{};
         if (pipe2(report.data(), O_CLOEXEC) != 0) throw std::runtime_error("pipe2 failed");
         fcntl(report[1], F_SETFD, 0);  // the program inherits the writing end
-        setenv("FIRST_FRAME_FD", std::to_string(report[1]).c_str(), 1);
+        setenv("WINDOW_REPORT_FD", std::to_string(report[1]).c_str(), 1);
         const Clock::time_point started = Clock::now();
         const PtyProgram program(command, columns, rows);
         close(report[1]);
-        const Clock::time_point frame = first_frame_time(report[0]);
+        WindowReports reports(report[0]);
+        const Shown page = shown_until_quiet(reports);
+        if (!page.last_frame || !page.window) throw std::runtime_error("no frame came");
+        first_page.push_back(milliseconds_between(started, *page.last_frame));
+        first_frames.push_back(page.frames);
+        size = page.size;
+
+        press_key(*page.window, "space");
+        std::optional<Clock::time_point> key_arrived;
+        const Shown next = shown_until_quiet(reports, [&](const WindowReport& seen) {
+            if (is_key(seen)) key_arrived = report_time(seen);
+            return is_key(seen);
+        });
         close(report[0]);
-        first_frame.push_back(milliseconds_between(started, frame));
+        if (!key_arrived || !next.last_frame) throw std::runtime_error("no frame for the key");
+        key_page.push_back(milliseconds_between(*key_arrived, *next.last_frame));
+        key_frames.push_back(next.frames);
     }
-    print("first_frame_ms", median(first_frame));
+    print("first_page_ms", median(first_page));
+    print("first_page_frames", median(first_frames));
+    print("key_page_ms", median(key_page));
+    print("key_page_frames", median(key_frames));
+    print("window_width", size.first);
+    print("window_height", size.second);
 }
 
 // The programs see a plain 256-colour terminal and no desktop, whatever the caller's settings.
@@ -241,7 +353,7 @@ void set_terminal_environment() {
 int usage() {
     std::cerr << "usage: pty_meter session RUNS -- COMMAND...\n"
                  "       pty_meter pages PAGES -- COMMAND...\n"
-                 "       pty_meter first-frame RUNS -- COMMAND...\n";
+                 "       pty_meter window RUNS -- COMMAND...\n";
     return 2;
 }
 
@@ -260,8 +372,8 @@ int main(int argc, char** argv) {
         } else if (words[0] == "pages") {
             set_terminal_environment();
             measure_pages(count, command);
-        } else if (words[0] == "first-frame") {
-            measure_first_frames(count, command);
+        } else if (words[0] == "window") {
+            measure_windows(count, command);
         } else {
             return usage();
         }

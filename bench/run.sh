@@ -1,8 +1,15 @@
 #!/usr/bin/env bash
 # The benchmarks: builds the release programs, makes its own verse files, and prints one table of
 # medians over repeated runs, each figure beside the same work done by a peer in the same run.
-# Not part of the test suite: nothing here passes or fails a build.   ./bench/run.sh
+# Not part of the test suite: nothing here passes or fails a build.
+#
+#   bench/run.sh [BUILD_DIR]
+#
+# BUILD_DIR, a release build of another tree (its build/release), has its programs measured with
+# this tree's meters and peers, for a before and after; the PC renderer's and the web pages'
+# figures are this tree's.
 set -euo pipefail
+programs_dir=${1:+$(realpath "$1")}
 cd "$(dirname "$0")/.."
 
 say() { echo "bench: $*" >&2; }
@@ -30,11 +37,15 @@ for tool in hyperfine /usr/bin/time; do
 done
 fortune=$(command -v fortune || { [ -x /usr/games/fortune ] && echo /usr/games/fortune; } || true)
 
+# The machine's load, said beside the table: the wall-clock figures are only as quiet as it.
+load_at_start=$(cut -d' ' -f1-3 /proc/loadavg)
+
 # ---- Build: the release preset, with the pseudo-terminal driver.
 cmake --preset release -DMIRT_BENCH=ON >/dev/null
 cmake --build --preset release >/dev/null
-bin=$PWD/build/release
-meter=$bin/bench/pty_meter
+tools=$PWD/build/release
+bin=${programs_dir:-$tools}
+meter=$tools/bench/pty_meter
 built() { [ -x "$bin/$1/$1" ]; }
 
 # ---- Fixtures: a 98-line verse file (CR LF, lines of 9 to 72 characters), a 1 KB one, and a
@@ -68,10 +79,25 @@ awk '{ total += length($0) + 1; if (total > 1024) exit; print }' "$work/verse/mi
 cp "$work/verse/mirt.dta" "$work/big/mirt.dta"
 truncate -s 1G "$work/big/mirt.dta"
 { for _ in $(seq 9999); do printf ' '; done; printf '\033'; } >"$work/keys"
+printf 'ab\033' >"$work/readme-keys"
 
 # ---- Measuring. Batch runs have no controlling terminal (setsid), so mirtc's clears go nowhere,
 # and standard input at its end, which ends a run as Escape does.
 median() { sort -g | awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+# typed_hyper DIR HYPERFINE-OPTIONS... -- COMMANDS...: the same, each command typed into a shell
+# on a terminal of its own (script's), which is the command's controlling terminal.
+typed_hyper() {
+  local dir=$1
+  shift
+  local line="cd $(printf '%q' "$dir") && stty cols 80 rows 25 && hyperfine"
+  while [ "$1" != -- ]; do line+=" $(printf '%q' "$1")"; shift; done
+  shift
+  line+=" --style none --export-csv $(printf '%q' "$work/times.csv")"
+  for command in "$@"; do line+=" $(printf '%q' "$command")"; done
+  script -qec "$line >/dev/null" /dev/null </dev/null >/dev/null
+  awk -F, 'NR > 1 { print $(NF - 4) }' "$work/times.csv"
+}
 
 # hyper DIR HYPERFINE-OPTIONS... -- COMMANDS...: the median seconds of each command, in order.
 hyper() {
@@ -142,10 +168,32 @@ else
   row 1 "one page, batch (ms)" mirtc "$page" fortune "n/a" "<= 0.5x" "r <= 0.5"
 fi
 
-# 2. Pages per second in batch mode: 10,000 keys, against the same 240,000 lines from shuf.
+# 1. The README's batch example typed in a terminal: the keys "ab" and Escape, three pages into
+# a file, with the terminal as the controlling one (the keys come from a file, as the pipe of
+# printf would bring them, without the pipeline's second process); the peers write their output
+# to a file as well. In short rounds, as above.
+say "1: the batch example typed in a terminal"
+typed_commands=("$bin/mirtc/mirtc < readme-keys > pages.txt" "shuf -rn 24 mirt.dta > pages.txt"
+  "$(type -P true) < readme-keys > pages.txt")
+cp "$work/readme-keys" "$work/verse/readme-keys"
+for index in "${!typed_commands[@]}"; do : >"$work/typed-$index"; done
+for _ in $(seq 20); do
+  mapfile -t round < <(typed_hyper "$work/verse" --warmup 3 --runs 25 -- "${typed_commands[@]}")
+  for index in "${!round[@]}"; do echo "${round[$index]}" >>"$work/typed-$index"; done
+done
+times=()
+for index in "${!typed_commands[@]}"; do times+=("$(median <"$work/typed-$index")"); done
+typed=$(ms "${times[0]}")
+row 1 "README batch example, typed in a terminal (ms)" mirtc "$typed" "shuf -rn 24 > file" \
+  "$(ms "${times[1]}")" "<= shuf" "r <= 1"
+row 1 "README batch example, typed in a terminal (ms)" mirtc "$typed" "true" \
+  "$(ms "${times[2]}")" "-" ""
+
+# 2. Pages per second in batch mode: 10,000 keys, against the same 240,000 lines from shuf, both
+# written to a file.
 say "2: pages per second"
 mapfile -t times < <(hyper "$work/verse" --warmup 2 --runs 10 -- \
-  "$bin/mirtc/mirtc < $work/keys > /dev/null" "shuf -rn 240000 mirt.dta > /dev/null")
+  "$bin/mirtc/mirtc < $work/keys > pages.txt" "shuf -rn 240000 mirt.dta > lines.txt")
 row 2 "pages per second, batch" mirtc "$(awk -v s="${times[0]}" 'BEGIN { printf "%.0f", 10000 / s }')" \
   "shuf -rn 240000" "$(awk -v s="${times[1]}" 'BEGIN { printf "%.0f", 10000 / s }')" "-" ""
 
@@ -157,18 +205,18 @@ for program in mirtcolor mirtc mirtcwin winmirt; do
   if built "$program"; then
     figures=$(cd "$work/verse" && "$meter" pages 30 -- "$bin/$program/$program")
     sent=$(awk '$1 == "page_bytes" { print $2 }' <<<"$figures")
-    least=$(awk '$1 == "minimum_bytes" { print $2 }' <<<"$figures")
+    least=$(awk '$1 == "least_bytes" { print $2 }' <<<"$figures")
     terminal_page_ms[$program]=$(one "$(awk '$1 == "page_ms" { print $2 }' <<<"$figures")")
   else
     sent="not built yet" least="n/a" terminal_page_ms[$program]=n/a
   fi
-  row 3 "bytes per page, 80x25" "$program" "$sent" "minimum for the changed cells" "$least" \
+  row 3 "bytes per page, 80x25" "$program" "$sent" "a clear, then the text" "$least" \
     "<= 1.3x" "r <= 1.3"
 done
 
 # 3. The PC renderer's own work for one page's frame, for pages in new colours and in none.
 say "3: renderer work per frame"
-figures=$("$bin/bench/frame_cost")
+figures=$("$tools/bench/frame_cost")
 row 3 "PC renderer, one frame (us)" "mirtcolor pages" \
   "$(one "$(awk '$1 == "colour_frame_us" { print $2 }' <<<"$figures")")" "-" "-" "-" ""
 row 3 "PC renderer, one frame (us)" "mirtc pages" \
@@ -226,28 +274,62 @@ fi
 row 6 "first page, 1 GiB file (ms)" winmirt "$big" "cat mirt.dta > /dev/null" "$cat_time" \
   "<= 2x" "r <= 2"
 
-# 7. The desktop window's first frame, on a virtual X server, against a bare SDL2 window.
-if [ -x "$bin/bench/bare_sdl_window" ] && command -v Xvfb >/dev/null; then
-  say "7: first frame of the desktop window"
+# 7. The desktop window on a virtual X server, against a bare SDL2 window of the same size
+# drawing through its surface and through SDL's renderer: the whole first page (the last frame
+# before the program waits for a key, from the start of the process) and a key's whole page
+# (from the wait's return with the key to the last frame before the next), and how many frames
+# the window system was handed for each, told by the probe preloaded into each program.
+if [ -x "$tools/bench/bare_sdl_window" ] && command -v Xvfb >/dev/null; then
+  say "7: the desktop window's pages"
   display=90
   while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
   Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
-  frame() { (cd "$work/verse" && DISPLAY=":$display" "$meter" first-frame 1 -- "$@") | awk '$1 == "first_frame_ms" { print $2 }'; }
-  # Turn about, one run each, so that a machine getting busier or quieter meets all alike.
+  window_run() { (cd "$work/verse" && DISPLAY=":$display" "$meter" window 1 -- "$@"); }
   windows=()
   for program in mirtcwin winmirt; do built "$program" && windows+=("$program"); done
-  : >"$work/frames-bare"
-  for program in "${windows[@]}"; do : >"$work/frames-$program"; done
+  size="640 400"
+  if [ ${#windows[@]} -gt 0 ]; then
+    size=$(window_run "$bin/${windows[0]}/${windows[0]}" |
+      awk '$1 == "window_width" { w = $2 } $1 == "window_height" { h = $2 } END { print w, h }')
+  fi
+  read -r width height <<<"$size"
+  declare -A window_commands=(
+    [surface]="$tools/bench/bare_sdl_window surface $width $height"
+    [renderer]="$tools/bench/bare_sdl_window renderer $width $height"
+  )
+  for program in "${windows[@]}"; do window_commands[$program]="$bin/$program/$program"; done
+  for name in "${!window_commands[@]}"; do : >"$work/window-$name"; done
+  # Turn about, one run each, so that a machine getting busier or quieter meets all alike.
   for _ in $(seq 9); do
-    frame "$bin/bench/bare_sdl_window" >>"$work/frames-bare"
-    for program in "${windows[@]}"; do frame "$bin/$program/$program" >>"$work/frames-$program"; done
+    for name in surface renderer "${windows[@]}"; do
+      read -ra command <<<"${window_commands[$name]}"
+      window_run "${command[@]}" >>"$work/window-$name"
+    done
   done
-  bare=$(one "$(median <"$work/frames-bare")")
+  window_figure() { awk -v name="$2" '$1 == name { print $2 }' "$work/window-$1" | median; }
   for program in mirtcwin winmirt; do
-    if built "$program"; then took=$(one "$(median <"$work/frames-$program")"); else took="not built yet"; fi
-    row 7 "first desktop frame (ms)" "$program" "$took" "bare SDL2 window" "$bare" "<= 1.2x" "r <= 1.2"
+    for figure in first_page_ms key_page_ms first_page_frames key_page_frames; do
+      if built "$program"; then
+        declare "$figure=$(one "$(window_figure "$program" "$figure")")"
+      else
+        declare "$figure=not built yet"
+      fi
+    done
+    for peer in surface renderer; do
+      row 7 "whole first page, desktop window (ms)" "$program" "$first_page_ms" \
+        "bare SDL2 window, $peer" "$(one "$(window_figure "$peer" first_page_ms)")" "<= 1.2x" \
+        "r <= 1.2"
+    done
+    row 7 "frames for the first page" "$program" "$first_page_frames" "bare SDL2 window, surface" \
+      "$(one "$(window_figure surface first_page_frames)")" "-" ""
+    for peer in surface renderer; do
+      row 7 "a key to the whole next page (ms)" "$program" "$key_page_ms" \
+        "bare SDL2 window, $peer" "$(one "$(window_figure "$peer" key_page_ms)")" "-" ""
+    done
+    row 7 "frames for a key's page" "$program" "$key_page_frames" "bare SDL2 window, surface" \
+      "$(one "$(window_figure surface key_page_frames)")" "<= 2" "o <= 2"
   done
   kill "$xvfb_pid"
   xvfb_pid=
@@ -289,6 +371,7 @@ done
 # ---- The table.
 echo "Machine: $(nproc) CPUs, $(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo)," \
   "Linux $(uname -r); $(date -u +%Y-%m-%d)"
+echo "Load average (1, 5, 15 minutes): $load_at_start at the start, $(cut -d' ' -f1-3 /proc/loadavg) at the end"
 echo
 echo "| # | figure | program | ours | peer | peer's | ratio | target | met |"
 echo "|---|---|---|---|---|---|---|---|---|"

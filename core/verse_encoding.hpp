@@ -81,10 +81,13 @@ public:
     bool faulted() const { return faulted_; }
     // A character beyond ASCII that the program can show was read.
     bool showed_character() const { return showed_character_; }
+    // A character beyond ASCII was read, one the program can show or not.
+    bool met_beyond_ascii() const { return met_beyond_ascii_; }
 
 private:
     std::optional<char> stored(char32_t character) {
         if (character < 0x80) return static_cast<char>(character);
+        met_beyond_ascii_ = true;
         const std::optional<unsigned char> shown = shown_code(character, code_);
         if (!shown) return unknown_character;
         showed_character_ = true;
@@ -109,6 +112,7 @@ private:
     bool ended_ = false;
     bool faulted_ = false;
     bool showed_character_ = false;
+    bool met_beyond_ascii_ = false;
 };
 
 // Whether the bytes a reader takes can be read as UTF-8, gathered piece by piece as the reader

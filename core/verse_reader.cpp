@@ -135,6 +135,8 @@ void load_lines(ByteSource& source, LineStore& into, CharacterCode code) {
     Utf8Text text(bytes, code, OnFault::end);
     fill_store(text, into);
     if (!text.faulted() && text.showed_character()) return;
+    // Plain ASCII reads the same either way: the store already holds it byte for byte.
+    if (!text.faulted() && !text.met_beyond_ascii()) return;
     into = LineStore{};
     bytes.stop_keeping();
     bytes.read_again();

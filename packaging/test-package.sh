@@ -8,15 +8,16 @@
 # the package and checks that neither a file nor dpkg's record of it is left. Debian's package
 # checker, lintian, must find no error and no warning.
 #
-#   test-package.sh CPACK BUILD_DIR SOURCE_DIR VERSION MODULE PROGRAM...
+#   test-package.sh CPACK BUILD_DIR SOURCE_DIR VERSION MODULE TERMINFO_MODULE PROGRAM...
 #
-# MODULE is the desktop module's path from the programs' folder, "-" for a build without one.
+# MODULE is the desktop module's path from the programs' folder, "-" for a build without one;
+# TERMINFO_MODULE the terminfo module's.
 #
 # Exits 0 when all is right, 1 on the first fault, 77 (skipped) when the Debian tools are absent.
 set -euo pipefail
 
-cpack=$1 build_dir=$2 source_dir=$3 version=$4 module=$5
-shift 5
+cpack=$1 build_dir=$2 source_dir=$3 version=$4 module=$5 terminfo_module=$6
+shift 6
 programs=("$@")
 
 for tool in dpkg dpkg-deb dpkg-query dpkg-shlibdeps dpkg-parsechangelog man lintian; do
@@ -47,11 +48,11 @@ field() { dpkg-deb --field "$deb" "$1"; }
     fail "Maintainer '$(field Maintainer)' is not 'name <e-mail>'"
 # The shared-library dependencies come from the binaries themselves, so libc6 is always among them.
 [[ "$(field Depends)" =~ (^|, )libc6\  ]] || fail "Depends '$(field Depends)' lacks libc6"
-# The module's libraries are the package's dependencies too, though no program links them.
+# The modules' libraries are the package's dependencies too, though no program links them.
 if [ "$module" != - ]; then
     [[ "$(field Depends)" =~ (^|, )libsdl2-2\.0-0\  ]] || fail "Depends '$(field Depends)' lacks libsdl2"
 fi
-# The terminal programs read terminfo through the system's shared library.
+# The terminfo module reads terminfo through the system's shared library.
 [[ "$(field Depends)" =~ (^|, )libtinfo6\  ]] || fail "Depends '$(field Depends)' lacks libtinfo6"
 [ -n "$(field Description | head -n 1)" ] || fail "the Description has no summary line"
 [ "$(field Description | wc -l)" -gt 1 ] || fail "the Description has no long text"
@@ -80,6 +81,7 @@ done
 if [ "$module" != - ]; then
     expected+=(".$(realpath -m "/usr/bin/$module")")
 fi
+expected+=(".$(realpath -m "/usr/bin/$terminfo_module")")
 for path in "${expected[@]}"; do
     grep -q " $path\$" "$scratch/contents" || fail "the package lacks $path"
 done
@@ -142,12 +144,17 @@ for program in "${programs[@]}"; do
     lexgrog "$page" | grep -q ": \"$program - " || fail "man $program has no whatis line"
 done
 
-# The windowed programs start without SDL, which only their desktop module links, and load the
-# installed module from their own folder once a display is named (here one that does not
-# answer, so the window goes to the terminal, which the test has not: the run ends at once).
+# The programs start without the terminfo library, which only the terminfo module links, and
+# find the module where they look for it, from their own folder. The windowed programs start
+# without SDL, which only their desktop module links, and load the installed module from their
+# own folder once a display is named (here one that does not answer, so the window goes to the
+# terminal, which the test has not: the run ends at once).
 for program in "${programs[@]}"; do
-    case $program in mirtcwin | winmirt) ;; *) continue ;; esac
     libraries=$(ldd "$root/usr/bin/$program")
+    grep -q libtinfo <<<"$libraries" && fail "installed $program links the terminfo library"
+    [ -f "$root/usr/bin/$terminfo_module" ] ||
+        fail "installed $program finds no terminfo module at $terminfo_module"
+    case $program in mirtcwin | winmirt) ;; *) continue ;; esac
     grep -q libSDL2 <<<"$libraries" && fail "installed $program links SDL2"
     if [ "$module" != - ]; then
         [ -f "$root/usr/bin/$module" ] || fail "installed $program finds no module at $module"

@@ -35,22 +35,24 @@ void CellPainter::paint(SDL_Surface& surface, const WindowLayout& layout,
     const int columns = places(layout.cells().w, font_.cell_width());
     const int rows = places(layout.cells().h, font_.cell_height());
     if (columns != shown_columns_ || rows != shown_rows_) forget();
-    const bool everything = shown_.empty();
-    if (everything) {
+    // Cells cut at the edge of the area must not reach into the scroll bars.
+    SDL_SetClipRect(&surface, &layout.cells());
+    // Painting everything starts from an area of blanks, painted at once.
+    if (shown_.empty()) {
         shown_.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), Look{});
         shown_columns_ = columns;
         shown_rows_ = rows;
+        SDL_FillRect(&surface, &layout.cells(), mapped(surface, palette_.background));
+        painted.push_back(layout.cells());
     }
-    // Cells cut at the edge of the area must not reach into the scroll bars.
-    SDL_SetClipRect(&surface, &layout.cells());
     for (int row = 0; row < rows; ++row) {
         int first = columns;
         int last = -1;
         for (int column = 0; column < columns; ++column) {
             const Look look = look_at(window, column, row, caret);
             Look& shown = shown_[static_cast<std::size_t>(row * columns + column)];
-            if (!everything && look == shown) continue;
-            paint_place(surface, column, row, look);
+            if (look == shown) continue;
+            paint_place(surface, column, row, look, shown == Look{});
             shown = look;
             first = std::min(first, column);
             last = column;
@@ -95,11 +97,15 @@ CellPainter::Look CellPainter::look_at(const model::TextWindow& window, int colu
     return look;
 }
 
-void CellPainter::paint_place(SDL_Surface& surface, int column, int row, Look look) const {
+// A place that shows a blank has nothing to clear before a glyph goes on it.
+void CellPainter::paint_place(SDL_Surface& surface, int column, int row, Look look,
+                              bool blank_before) const {
     const int width = font_.cell_width();
     const int height = font_.cell_height();
     SDL_Rect place = {column * width, row * height, width, height};
-    SDL_FillRect(&surface, &place, mapped(surface, palette_.background));
+    if (!blank_before || look.glyph == blank) {
+        SDL_FillRect(&surface, &place, mapped(surface, palette_.background));
+    }
     if (look.glyph != blank) {
         SDL_Surface& glyph = *glyphs_[static_cast<std::size_t>(look.glyph)];
         SDL_Rect part = {0, 0, std::min(glyph.w, width), std::min(glyph.h, height)};

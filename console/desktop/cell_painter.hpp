@@ -27,9 +27,9 @@ class CellPainter {
 public:
     CellPainter(const DesktopFont& font, Palette palette);
 
-    // Paints the places of the cell area that look different from what they show (every place
-    // after forget()) and adds one rectangle per painted row to `painted`. The caret is drawn at
-    // the cursor when `caret` is set.
+    // Paints the places of the cell area that look different from what they show and adds one
+    // rectangle per painted row to `painted`; after forget(), the whole area, blank first, and
+    // its rectangle. The caret is drawn at the cursor when `caret` is set.
     void paint(SDL_Surface& surface, const WindowLayout& layout, const model::TextWindow& window,
                bool caret, std::vector<SDL_Rect>& painted);
     // The surface no longer shows what was painted on it.
@@ -47,7 +47,7 @@ private:
     void prepare_glyphs(Uint32 pixel_format);
     const SDL_Surface* glyph(unsigned char byte);
     Look look_at(const model::TextWindow& window, int column, int row, bool caret);
-    void paint_place(SDL_Surface& surface, int column, int row, Look look) const;
+    void paint_place(SDL_Surface& surface, int column, int row, Look look, bool blank_before) const;
 
     const DesktopFont& font_;
     Palette palette_;

@@ -43,14 +43,11 @@ bool built_for_this_program(void* module) {
     return stamp != nullptr && stamp() == interface_stamp;
 }
 
-// The module lies at the same place relative to the program's folder in the build tree and when
+// The module lies at the same place from the program's folder in the build tree and when
 // installed (MIRT_DESKTOP_MODULE, from the build), so the program's own file is what finds it.
 void* load_module() {
-    std::string path = posix::program_file_path();
-    const std::size_t folder_end = path.rfind('/');
-    if (folder_end == std::string::npos) return nullptr;
-    path.resize(folder_end + 1);
-    path += MIRT_DESKTOP_MODULE;
+    const std::string path = posix::path_from_program_folder(MIRT_DESKTOP_MODULE);
+    if (path.empty()) return nullptr;
     void* const module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     // A module that is there but does not load (a library of its own missing) is a broken
     // installation the user should hear of; no module at all is a build without the desktop.

@@ -32,19 +32,21 @@ bool contains(const SDL_Rect& area, int x, int y) {
 
 }  // namespace
 
-std::unique_ptr<DesktopWindowDevice> DesktopWindowDevice::open(VideoDrivers drivers) {
+std::unique_ptr<DesktopWindowDevice> DesktopWindowDevice::open(
+    VideoDrivers drivers, FramePacer::Clock::time_point (*now)()) {
     auto font_opening = DesktopFont::open_monospace_meanwhile();
     std::unique_ptr<SdlSession> session = SdlSession::start(drivers);
     if (!session) return nullptr;
     std::unique_ptr<DesktopFont> font = font_opening.get();
     if (!font) return nullptr;
     return std::unique_ptr<DesktopWindowDevice>(
-        new DesktopWindowDevice(std::move(session), std::move(font)));
+        new DesktopWindowDevice(std::move(session), std::move(font), now));
 }
 
 DesktopWindowDevice::DesktopWindowDevice(std::unique_ptr<SdlSession> session,
-                                         std::unique_ptr<DesktopFont> font)
-    : session_(std::move(session)), font_(std::move(font)) {}
+                                         std::unique_ptr<DesktopFont> font,
+                                         FramePacer::Clock::time_point (*now)())
+    : session_(std::move(session)), font_(std::move(font)), pacer_(now) {}
 
 // ---- What the console asks of the window -------------------------------------------------
 
@@ -70,7 +72,8 @@ void DesktopWindowDevice::create(const model::TextWindow& window) {
     painter_.emplace(*font_, palette_for(window.kind()));
     repaint_all_ = true;
     SDL_StartTextInput();
-    paint(window);
+    // Nothing is painted yet: the first frame is the window with what is written on it by then,
+    // not a blank window the page is drawn over at once.
 }
 
 void DesktopWindowDevice::show(const model::TextWindow& window) {
@@ -80,11 +83,18 @@ void DesktopWindowDevice::show(const model::TextWindow& window) {
         return;
     }
     if (!window_) return;
-    if (window.title() != shown_title_) {
+    const bool new_title = window.title() != shown_title_;
+    if (new_title) {
         shown_title_ = window.title();
         SDL_SetWindowTitle(window_.get(), shown_title_.c_str());
     }
-    paint(window);
+    // A key wait beginning, a new title or a new state is shown at once; output is paced.
+    if (window.reading_key() || new_title || window.state() != model::WindowState::open ||
+        pacer_.changed()) {
+        present(window);
+    } else {
+        due_ = true;
+    }
 }
 
 void DesktopWindowDevice::beep() {
@@ -101,6 +111,8 @@ void DesktopWindowDevice::pump(WindowEvents& events, bool wait) {
     SDL_Event event;
     bool pending = SDL_PollEvent(&event) == 1;
     if (!pending && wait) {
+        // What output changed meanwhile is shown before the wait.
+        if (due_ && model_ != nullptr) present(*model_);
         if (SDL_WaitEvent(&event) == 0) {
             events.close_requested();
             return;
@@ -152,16 +164,45 @@ void DesktopWindowDevice::paint(const model::TextWindow& window) {
         painted.push_back(layout.horizontal_bar());
         shown_horizontal_ = horizontal;
     }
-    if (everything || put_all_on_screen_) {
-        SDL_UpdateWindowSurface(window_.get());
-        put_all_on_screen_ = false;
-    } else if (!painted.empty()) {
-        SDL_UpdateWindowSurfaceRects(window_.get(), painted.data(),
-                                     static_cast<int>(painted.size()));
+    if (everything) unshown_all_ = true;
+    for (const SDL_Rect& area : painted) note_unshown(area);
+}
+
+// Areas of one row, or of one bar, become one: the rows a page paints line after line are
+// handed over once each.
+void DesktopWindowDevice::note_unshown(const SDL_Rect& area) {
+    for (SDL_Rect& noted : unshown_) {
+        if (noted.y == area.y && noted.h == area.h) {
+            SDL_UnionRect(&noted, &area, &noted);
+            return;
+        }
     }
+    unshown_.push_back(area);
+}
+
+void DesktopWindowDevice::present(const model::TextWindow& window) {
+    paint(window);
+    hand_over();
+    due_ = false;
+}
+
+void DesktopWindowDevice::hand_over() {
+    if (!window_) return;
+    if (unshown_all_) {
+        SDL_UpdateWindowSurface(window_.get());
+        ++frames_handed_over_;
+    } else if (!unshown_.empty()) {
+        SDL_UpdateWindowSurfaceRects(window_.get(), unshown_.data(),
+                                     static_cast<int>(unshown_.size()));
+        ++frames_handed_over_;
+    }
+    unshown_all_ = false;
+    unshown_.clear();
+    pacer_.shown();
 }
 
 void DesktopWindowDevice::close_window() {
+    unshown_.clear();
     drag_.reset();
     held_keys_.reset();
     painter_.reset();
@@ -221,7 +262,7 @@ bool DesktopWindowDevice::handle_window_event(const SDL_WindowEvent& event, Wind
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
-            put_all_on_screen_ = true;
+            unshown_all_ = true;
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             has_focus_ = true;

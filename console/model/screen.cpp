@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 
 namespace console::model {
 
@@ -18,6 +19,12 @@ const Cell& Screen::at(int column, int row) const {
 
 Cell& Screen::cell_at(Position position) {
     return cells_[static_cast<std::size_t>(position.row * width_ + position.column)];
+}
+
+bool Screen::looks_like(const Screen& other) const {
+    return width_ == other.width_ && height_ == other.height_ && cursor_ == other.cursor_ &&
+           bells_ == other.bells_ && (clears_ == 0) == (other.clears_ == 0) &&
+           std::memcmp(cells_.data(), other.cells_.data(), cells_.size() * sizeof(Cell)) == 0;
 }
 
 void Screen::clear() {

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <type_traits>
 #include <vector>
 
 #include "console/model/attribute.hpp"
@@ -17,6 +19,8 @@ struct Cell {
 
     friend constexpr bool operator==(const Cell&, const Cell&) = default;
 };
+// Cells are compared as bytes, a whole screen at a time.
+static_assert(std::has_unique_object_representations_v<Cell>);
 
 // Columns and rows count from 0 in the model; the console operations count from 1.
 struct Position {
@@ -38,6 +42,8 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     const Cell& at(int column, int row) const;
+    // Every cell, row after row.
+    std::span<const Cell> cells() const { return cells_; }
     Position cursor() const { return cursor_; }
     Attribute attribute() const { return attribute_; }
     void set_attribute(Attribute attribute) { attribute_ = attribute; }
@@ -48,6 +54,10 @@ public:
     std::uint64_t clears() const { return clears_; }
     // Grows with every change, so a display can tell whether it is behind.
     std::uint64_t version() const { return version_; }
+    // Whether a display shows this screen as it shows the other: the same size, cells and
+    // cursor, the same bells rung, and both cleared or neither. A clear of a blank screen
+    // changes nothing to look at.
+    bool looks_like(const Screen& other) const;
 
     // Every cell becomes a blank in the current attribute, the cursor goes home.
     void clear();

@@ -59,9 +59,22 @@ void PcConsole::write_device(std::string_view bytes) {
 }
 
 void PcConsole::present() {
+    if (shown_ && shown_->looks_like(screen_)) {
+        pacer_.shown();
+        return;
+    }
+    refresh();
+}
+
+void PcConsole::refresh() {
     if (!drawn_ || display_ == nullptr) return;
     display_->show(screen_);
     pacer_.shown();
+    if (shown_) {
+        *shown_ = screen_;
+    } else {
+        shown_.emplace(screen_);
+    }
 }
 
 void PcConsole::used() {

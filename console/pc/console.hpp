@@ -1,10 +1,11 @@
 // The PC text console: the screen model, the keys that answer it and the display that shows
 // it. The display is refreshed the way a monitor shows video memory: before every key wait, at
 // the end, and at most every frame interval while output goes on, so a page written at once
-// costs one frame.
+// costs one frame, and a key wait after output that changed nothing to look at costs none.
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -40,8 +41,12 @@ public:
     // Text through the operating system's console device: cells keep their attribute.
     void write_device(std::string_view bytes);
 
-    // Shows the model now, if anything was ever drawn on it.
+    // Shows the model, if anything was ever drawn on it and it looks different from the last
+    // frame.
     void present();
+    // Shows the model now, also unchanged: what the display shows is no longer known, or its
+    // size changed.
+    void refresh();
 
     // Called once, at the program's first output or key read: whatever it did before (loading
     // its verse) is over.
@@ -58,6 +63,8 @@ private:
     model::Attribute normal_;
     bool drawn_ = false;
     std::function<void()> first_use_;
+    // The screen as the display last showed it.
+    std::optional<model::Screen> shown_;
 };
 
 // A standard stream on the PC console: bytes go through the operating system's console device,

@@ -107,6 +107,15 @@ std::string program_file_path() {
     return path;
 }
 
+std::string path_from_program_folder(std::string_view relative) {
+    std::string path = program_file_path();
+    const std::size_t folder_end = path.rfind('/');
+    if (folder_end == std::string::npos) return {};
+    path.resize(folder_end + 1);
+    path += relative;
+    return path;
+}
+
 std::string program_name() {
     const std::string path = program_file_path();
     std::string_view name = std::string_view(path).substr(path.rfind('/') + 1);

@@ -37,6 +37,10 @@ int write_unless(int fd, std::string_view bytes, int wake_fd, const std::functio
 // The running program's file as the system knows it (/proc/self/exe); empty when it cannot tell.
 std::string program_file_path();
 
+// A path given from the program's folder, such as a module's, which lies at the same place
+// from it in the build tree and when installed; empty when the program's file is unknown.
+std::string path_from_program_folder(std::string_view relative);
+
 // The program's name for its messages: its file's own name, or the name it was started under
 // when the system does not say, either with its controls made harmless (control_free). The
 // name it was started under comes from outside and may hold anything or be empty; empty, the

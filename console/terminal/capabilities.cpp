@@ -1,27 +1,37 @@
-// The terminfo read has a file of its own: term.h defines macros named like everyday words
-// (columns, lines, carriage_return) that would rewrite any header included after it.
-#include <curses.h>
+// What the terminal can do, from the terminfo module beside the program: the terminfo library
+// is mapped only by a program that asks, and only when it asks.
+#include <dlfcn.h>
 #include <pthread.h>
 #include <sys/resource.h>
-#include <term.h>
 
-#include <array>
 #include <cstddef>
+#include <string>
 
+#include "console/posix/io.hpp"
 #include "console/terminal/profile.hpp"
+#include "console/terminal/terminfo/module.hpp"
 
 namespace console::terminal {
 
 namespace {
 
+// The module lies at the same place from the program's folder in the build tree and when
+// installed (MIRT_TERMINFO_MODULE, from the build).
+void* terminfo_module() {
+    const std::string path = posix::path_from_program_folder(MIRT_TERMINFO_MODULE);
+    return path.empty() ? nullptr : ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+}
+
+// Without the module the terminal is taken to have none of the capabilities, as one without a
+// description is: the output then works on any terminal. The module stays loaded, as the
+// library's own state does.
 TerminalCapabilities read_capabilities() {
     TerminalCapabilities capabilities;
-    int error = 0;
-    // The description is only read: no descriptor is needed, and nothing is sent.
-    if (::setupterm(nullptr, -1, &error) != OK) return capabilities;
-    std::array<char, 4> bce_name = {'b', 'c', 'e', '\0'};
-    capabilities.background_colour_erase = ::tigetflag(bce_name.data()) > 0;
-    ::del_curterm(cur_term);
+    void* const module = terminfo_module();
+    if (module == nullptr) return capabilities;
+    auto* const erases = reinterpret_cast<decltype(mirt_terminfo_background_colour_erase)*>(
+        ::dlsym(module, terminfo::background_colour_erase_entry));
+    capabilities.background_colour_erase = erases != nullptr && erases() != 0;
     return capabilities;
 }
 

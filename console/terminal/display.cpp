@@ -24,6 +24,8 @@ std::optional<std::pair<int, int>> window_size(int fd) {
 }  // namespace
 
 // The size is asked every frame, so a resized terminal shows the model again from its corner.
+// The terminal is taken at the first frame that draws more than a clear in its own colours,
+// which changes none of its modes.
 void TerminalDisplay::show(const model::Screen& screen) {
     // A terminal that is gone takes nothing more: its hang-up, which a terminal that is not the
     // controlling one never signals, ends the process.
@@ -31,8 +33,13 @@ void TerminalDisplay::show(const model::Screen& screen) {
     const auto [columns, rows] =
         window_size(fd_).value_or(std::pair<int, int>{screen.width(), screen.height()});
     if (session_ != nullptr && session_->take_resumed()) renderer_.invalidate();
-    const std::string frame = screen.clears() == 0 ? inline_renderer_.frame(screen, columns)
-                                                   : renderer_.frame(screen, columns, rows);
+    const bool before_first_clear = screen.clears() == 0;
+    const std::string frame = before_first_clear ? inline_renderer_.frame(screen, columns)
+                                                 : renderer_.frame(screen, columns, rows);
+    if (session_ != nullptr && !session_->holds() &&
+        (before_first_clear || !renderer_.showed_only_terminal_blanks())) {
+        session_->take();
+    }
     if (posix::write_all(fd_, frame) == EIO) {
         hung_up_ = true;
         ::raise(SIGHUP);

@@ -321,6 +321,13 @@ void ShadowGrid::draw_row(FrameWriter& writer, int row, std::span<const Look> lo
     const auto shown_at = [&](int column) {
         return erased_to ? *erased_to : shown_[static_cast<std::size_t>(row * columns_ + column)];
     };
+    // Most rows of a frame show their looks already: one look over them is all they cost.
+    const bool already_shown =
+        erased_to ? std::all_of(looks.begin(), looks.end(),
+                                [&](const Look& look) { return look == *erased_to; })
+                  : std::equal(looks.begin(), looks.end(),
+                               shown_.begin() + static_cast<std::ptrdiff_t>(row * columns_));
+    if (already_shown) return;
     const Look last = look_at(columns_ - 1);
     int tail = columns_;
     if (last.is_blank() && may_erase_with(last.pen, columns_ == terminal_columns_)) {

@@ -19,11 +19,18 @@
 namespace console::terminal {
 
 // The colours a terminal draws with: PC colour numbers 0-15, or the terminal's own colours.
+// Small, since a renderer keeps one for every cell of the terminal twice over.
 struct Pen {
     static constexpr int terminal_colour = -1;
 
-    int foreground = terminal_colour;
-    int background = terminal_colour;
+    constexpr Pen() = default;
+    constexpr Pen(int foreground_colour, int background_colour, bool blinks)
+        : foreground(static_cast<std::int8_t>(foreground_colour)),
+          background(static_cast<std::int8_t>(background_colour)),
+          blink(blinks) {}
+
+    std::int8_t foreground = terminal_colour;
+    std::int8_t background = terminal_colour;
     bool blink = false;
 
     Pen with_background(int colour) const { return {foreground, colour, blink}; }

@@ -79,11 +79,11 @@ char encode_in(const Converter& converter, char32_t character) {
 }
 
 // Every character a PC screen cell or a window cell can show.
-std::shared_ptr<const std::unordered_map<char32_t, char>> cell_table(const std::string& codeset) {
+std::unordered_map<char32_t, char> cell_table(const std::string& codeset) {
     const Converter converter(codeset);
-    auto table = std::make_shared<std::unordered_map<char32_t, char>>();
+    std::unordered_map<char32_t, char> table;
     const auto add = [&](char32_t character) {
-        table->try_emplace(character, encode_in(converter, character));
+        table.try_emplace(character, encode_in(converter, character));
     };
     for (int byte = 0; byte < 256; ++byte) {
         add(charset::cp437_glyph(static_cast<unsigned char>(byte)));
@@ -94,6 +94,11 @@ std::shared_ptr<const std::unordered_map<char32_t, char>> cell_table(const std::
     }
     add(no_glyph_box);
     return table;
+}
+
+// Printable ASCII is the same byte in every set a terminal reads.
+bool is_printable_ascii(char32_t character) {
+    return character >= 0x20 && character < 0x7F;
 }
 
 bool names_utf8(std::string_view name) {
@@ -119,27 +124,41 @@ GlyphEncoder GlyphEncoder::from_locale() {
     // would map its character tables and the converter cache at every start on a terminal,
     // more memory than the rest of the terminal's set-up.
     if (names_utf8(locale_name_from_environment())) return GlyphEncoder(utf8_codeset);
-    const locale_t locale = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
-    if (locale == static_cast<locale_t>(nullptr)) return GlyphEncoder("ANSI_X3.4-1968");
-    GlyphEncoder encoder(::nl_langinfo_l(CODESET, locale));
-    ::freelocale(locale);
-    return encoder;
+    return GlyphEncoder(OnFirstUse<SharedSet>(&set_of_locale));
 }
 
-GlyphEncoder::GlyphEncoder(std::string_view codeset) : codeset_(codeset) {
-    if (!names_utf8(codeset_)) table_ = cell_table(codeset_);
+GlyphEncoder::GlyphEncoder(std::string_view codeset)
+    : character_set_(OnFirstUse<SharedSet>(set_named(codeset))) {}
+
+GlyphEncoder::SharedSet GlyphEncoder::set_named(std::string_view codeset) {
+    if (names_utf8(codeset)) return nullptr;
+    const std::string name(codeset);
+    return std::make_shared<const CharacterSet>(CharacterSet{name, cell_table(name)});
+}
+
+GlyphEncoder::SharedSet GlyphEncoder::set_of_locale() {
+    const locale_t locale = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
+    if (locale == static_cast<locale_t>(nullptr)) return set_named("ANSI_X3.4-1968");
+    SharedSet set = set_named(::nl_langinfo_l(CODESET, locale));
+    ::freelocale(locale);
+    return set;
 }
 
 void GlyphEncoder::append(std::string& bytes, char32_t character) const {
-    if (table_ == nullptr) {
+    if (is_printable_ascii(character)) {
+        bytes += static_cast<char>(character);
+        return;
+    }
+    const CharacterSet* set = character_set();
+    if (set == nullptr) {
         core::append_utf8(bytes, character);
         return;
     }
-    if (const auto found = table_->find(character); found != table_->end()) {
+    if (const auto found = set->table.find(character); found != set->table.end()) {
         bytes += found->second;
         return;
     }
-    bytes += encode_in(Converter(codeset_), character);
+    bytes += encode_in(Converter(set->codeset), character);
 }
 
 void GlyphEncoder::append_text(std::string& bytes, std::string_view utf8) const {

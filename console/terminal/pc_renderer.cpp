@@ -1,19 +1,53 @@
 #include "console/terminal/pc_renderer.hpp"
 
 #include <algorithm>
+#include <array>
+#include <span>
 
 #include "console/charset/cp437.hpp"
 
 namespace console::terminal {
 
-Look appearance(const model::Cell& cell) {
-    const char32_t glyph = charset::cp437_glyph(cell.byte);
+namespace {
+
+// The glyph of every byte, looked up for every cell of every frame.
+const std::array<char32_t, 256>& glyphs() {
+    static const std::array<char32_t, 256> table = [] {
+        std::array<char32_t, 256> each{};
+        for (std::size_t byte = 0; byte < each.size(); ++byte) {
+            each[byte] = charset::cp437_glyph(static_cast<unsigned char>(byte));
+        }
+        return each;
+    }();
+    return table;
+}
+
+// Sets the look's parts one by one where it stands: a look built whole and copied in goes
+// through memory in pieces of other sizes, which costs a frame more than the rest of its work.
+void set_look(Look& look, const model::Cell& cell, char32_t glyph) {
     const model::Attribute attribute = cell.attribute;
-    if (attribute == model::light_grey_on_black) return Look{glyph, Pen{}};
-    if (glyph == U' ')
-        return Look{U' ',
-                    Pen{model::number(model::Colour::light_grey), attribute.background(), false}};
-    return Look{glyph, Pen{attribute.foreground(), attribute.background(), attribute.blink()}};
+    look.glyph = glyph;
+    if (attribute == model::light_grey_on_black) {
+        look.pen.foreground = look.pen.background = Pen::terminal_colour;
+        look.pen.blink = false;
+        return;
+    }
+    look.pen.background = static_cast<std::int8_t>(attribute.background());
+    if (glyph == U' ') {
+        look.pen.foreground = static_cast<std::int8_t>(model::number(model::Colour::light_grey));
+        look.pen.blink = false;
+        return;
+    }
+    look.pen.foreground = static_cast<std::int8_t>(attribute.foreground());
+    look.pen.blink = attribute.blink();
+}
+
+}  // namespace
+
+Look appearance(const model::Cell& cell) {
+    Look look;
+    set_look(look, cell, glyphs()[cell.byte]);
+    return look;
 }
 
 std::string PcRenderer::frame(const model::Screen& model, int terminal_columns, int terminal_rows) {
@@ -31,12 +65,18 @@ std::string PcRenderer::frame(const model::Screen& model, int terminal_columns, 
         grid_.start_over(terminal_columns, terminal_rows, columns, rows, outside);
     }
     looks_.resize(static_cast<std::size_t>(columns * rows));
+    const std::span<const model::Cell> cells = model.cells();
+    const std::array<char32_t, 256>& glyph = glyphs();
+    auto look = looks_.begin();
     for (int row = 0; row < rows; ++row) {
-        for (int column = 0; column < columns; ++column) {
-            looks_[static_cast<std::size_t>(row * columns + column)] =
-                appearance(model.at(column, row));
+        for (const model::Cell& cell : cells.subspan(static_cast<std::size_t>(row * model.width()),
+                                                     static_cast<std::size_t>(columns))) {
+            set_look(*look++, cell, glyph[cell.byte]);
         }
     }
+    only_terminal_blanks_ = outside.value_or(Pen{}) == Pen{} &&
+                            std::all_of(looks_.begin(), looks_.end(),
+                                        [](const Look& shown) { return shown == Look{}; });
     grid_.draw(looks_);
     const model::Position cursor{std::min(model.cursor().column, terminal_columns - 1),
                                  std::min(model.cursor().row, terminal_rows - 1)};

@@ -31,10 +31,15 @@ public:
     // What the terminal shows is unknown now: the next frame repaints it all.
     void invalidate() { grid_.invalidate(); }
 
+    // Whether the last frame left the terminal showing nothing but blanks in its own colours,
+    // as a clear in them leaves it.
+    bool showed_only_terminal_blanks() const { return only_terminal_blanks_; }
+
 private:
     ShadowGrid grid_;
     std::vector<Look> looks_;
     std::uint64_t bells_rung_ = 0;
+    bool only_terminal_blanks_ = false;
 };
 
 }  // namespace console::terminal

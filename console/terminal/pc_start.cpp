@@ -44,8 +44,8 @@ PcTerminal running;
 // Made before it is needed: when it is, memory has run out.
 std::string out_of_memory_message;
 
-int find_display() {
-    if (::isatty(STDOUT_FILENO)) return STDOUT_FILENO;
+int find_display(bool output_is_terminal) {
+    if (output_is_terminal) return STDOUT_FILENO;
     return terminal::open_controlling_terminal();
 }
 
@@ -79,7 +79,7 @@ void repaint_when_resumed() {
     running.key_wait->wake_on(running.session->resumed_fd(), [] {
         if (!running.session->take_resumed()) return;
         running.display->invalidate();
-        running.run->console().present();
+        running.run->console().refresh();
     });
 }
 
@@ -89,7 +89,7 @@ void repaint_when_resized() {
     running.resized.emplace({SIGWINCH});
     running.key_wait->wake_on(running.resized->fd(), [] {
         running.resized->drain();
-        if (running.resized->take(SIGWINCH)) running.run->console().present();
+        if (running.resized->take(SIGWINCH)) running.run->console().refresh();
     });
 }
 
@@ -100,7 +100,8 @@ void start_pc_console(PcOutput pages) {
     if (pages == PcOutput::standard_output) std::signal(SIGPIPE, SIG_IGN);
     posix::keep_standard_streams();
     const bool keyboard_is_terminal = ::isatty(STDIN_FILENO) != 0;
-    const int display_fd = find_display();
+    const bool output_is_terminal = ::isatty(STDOUT_FILENO) != 0;
+    const int display_fd = find_display(output_is_terminal);
     if (display_fd >= 0) terminal::exit_unless_writable(display_fd);
     std::unique_ptr<KeySource> keys = keyboard_is_terminal
                                           ? read_keys_with<terminal::TerminalKeys>()
@@ -125,10 +126,14 @@ void start_pc_console(PcOutput pages) {
     pc::PcRun& run = running.run.emplace(columns, rows, model::light_grey_on_black, std::move(keys),
                                          std::move(display));
     run.console().when_first_used([] { running.loading.reset(); });
-    // Keys from a pipe wait on it the same way, the screen being the controlling terminal.
+    // Keys from a pipe wait on it the same way, the screen being the controlling terminal. A
+    // terminal only cleared shows blanks at any size, and one never taken has no stop to come
+    // back from: both wait for the session to take it.
     if (running.display != nullptr) {
-        repaint_when_resumed();
-        repaint_when_resized();
+        running.session->when_taken([] {
+            repaint_when_resumed();
+            repaint_when_resized();
+        });
     }
     // An error stream on the screen's terminal reaches it through the console device, as every
     // other output does; one elsewhere gets the bytes as written.
@@ -137,7 +142,7 @@ void start_pc_console(PcOutput pages) {
                                           : std::make_unique<FdStreamBuf>(STDERR_FILENO, 0));
     if (pages == PcOutput::standard_output) {
         run.bind_output_stream(
-            ::isatty(STDOUT_FILENO) != 0
+            output_is_terminal
                 ? nullptr
                 : std::make_unique<FdStreamBuf>(STDOUT_FILENO, pc::PcRun::file_buffer_size));
     }

@@ -15,16 +15,24 @@ ColourMode colour_mode_from_environment() {
                                                                 : ColourMode::sixteen;
 }
 
+namespace {
+
+bool erases_in_background_colour() {
+    return terminal_capabilities().background_colour_erase;
+}
+
+}  // namespace
+
 TerminalProfile TerminalProfile::from_environment() {
     return TerminalProfile{colour_mode_from_environment(),
-                           terminal_capabilities().background_colour_erase,
+                           OnFirstUse<bool>(&erases_in_background_colour),
                            GlyphEncoder::from_locale()};
 }
 
 // Every terminal erases to its default background; only one with background-colour erase
-// erases to another.
+// erases to another, and only then is the description asked.
 bool TerminalProfile::erases_in(int background) const {
-    return background == Pen::terminal_colour || background_colour_erase;
+    return background == Pen::terminal_colour || background_colour_erase_.get();
 }
 
 }  // namespace console::terminal

@@ -1,11 +1,14 @@
 // What the renderers need to know of the terminal they draw on: how it takes colours, whether
 // an erase fills with the current background, and which character set it reads. Each comes from
-// the environment: COLORTERM, the terminfo description TERM names, and the locale.
+// the environment: COLORTERM, the terminfo description TERM names, and the locale. The last two
+// are read only when a frame first needs them: a program that draws in the terminal's own
+// colours never reads the description, and one that sends only ASCII never loads the locale.
 #pragma once
 
 #include <utility>
 
 #include "console/terminal/glyph_encoder.hpp"
+#include "console/terminal/on_first_use.hpp"
 
 namespace console::terminal {
 
@@ -22,22 +25,27 @@ struct TerminalCapabilities {
     bool background_colour_erase = false;
 };
 
-// The description of the terminal TERM names. A terminal without one (TERM unset or unknown) is
-// taken to have none of the capabilities: the output then works on any terminal. (In
-// capabilities.cpp, with the terminfo headers.)
+// The description of the terminal TERM names, read now. A terminal without one (TERM unset or
+// unknown) is taken to have none of the capabilities: the output then works on any terminal.
+// (In capabilities.cpp, with the terminfo headers.)
 TerminalCapabilities terminal_capabilities();
 
-struct TerminalProfile {
+class TerminalProfile {
+public:
     // A UTF-8 terminal with background-colour erase, as most are, in these colours.
     TerminalProfile(ColourMode colours_taken = ColourMode::sixteen,
                     bool erases_in_background = true,
                     GlyphEncoder character_set = GlyphEncoder("UTF-8"))
+        : TerminalProfile(colours_taken, OnFirstUse<bool>(erases_in_background),
+                          std::move(character_set)) {}
+    // Background-colour erase told by the function the first time it matters.
+    TerminalProfile(ColourMode colours_taken, OnFirstUse<bool> erases_in_background,
+                    GlyphEncoder character_set)
         : colours(colours_taken),
-          background_colour_erase(erases_in_background),
-          encoder(std::move(character_set)) {}
+          encoder(std::move(character_set)),
+          background_colour_erase_(std::move(erases_in_background)) {}
 
     ColourMode colours;
-    bool background_colour_erase;
     GlyphEncoder encoder;
 
     // From COLORTERM, the terminfo description TERM names, and the locale.
@@ -45,6 +53,9 @@ struct TerminalProfile {
 
     // Whether an erase shows blanks of this background (a PC colour, or Pen::terminal_colour).
     bool erases_in(int background) const;
+
+private:
+    OnFirstUse<bool> background_colour_erase_;
 };
 
 }  // namespace console::terminal

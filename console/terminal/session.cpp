@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "console/posix/io.hpp"
 #include "console/terminal/control_sequences.hpp"
@@ -64,8 +65,10 @@ std::array<char, handler_stack_size> handler_stack;
 // The alternate stack there was before, put back with the handlers.
 stack_t previous_handler_stack{};
 bool handler_stack_set = false;
-// From the session's start until restore().
+// From the terminal's first taking until restore().
 volatile std::sig_atomic_t active = 0;
+// The terminal has been taken: the handlers are in, and a restore has something to do.
+bool ever_taken = false;
 // The terminal is in the session's modes.
 volatile std::sig_atomic_t taken = 0;
 volatile std::sig_atomic_t resumed = 0;
@@ -214,18 +217,19 @@ extern "C" void on_continue_signal(int) {
     errno = saved_errno;
 }
 
+// One call a signal puts our handler in and hands back the one it replaces. A signal the
+// process ignores stays ignored (as under nohup): its old action goes back at once, while the
+// hand-over signals are held back, so ours never sees it.
 void install(int signal_number, void (*handler)(int)) {
     const auto index = static_cast<std::size_t>(signal_number);
-    struct sigaction& previous = held.previous_actions[index];
-    ::sigaction(signal_number, nullptr, &previous);
-    // A signal the process ignores stays ignored (as under nohup).
-    held.installed[index] = previous.sa_handler != SIG_IGN;
-    if (!held.installed[index]) return;
     struct sigaction action {};
     action.sa_handler = handler;
     action.sa_mask = held.handled;
     action.sa_flags = SA_ONSTACK | (handler == on_ending_signal ? 0 : SA_RESTART);
-    ::sigaction(signal_number, &action, nullptr);
+    struct sigaction& previous = held.previous_actions[index];
+    ::sigaction(signal_number, &action, &previous);
+    held.installed[index] = previous.sa_handler != SIG_IGN;
+    if (!held.installed[index]) ::sigaction(signal_number, &previous, nullptr);
 }
 
 // An alternate stack another part of the process set (the sanitizers set one) stays.
@@ -240,8 +244,7 @@ void set_handler_stack() {
     handler_stack_set = ::sigaltstack(&stack, nullptr) == 0;
 }
 
-void install_handlers() {
-    set_handler_stack();
+void choose_signals() {
     sigemptyset(&held.ending);
     for (const int signal_number : fixed_ending_signals) sigaddset(&held.ending, signal_number);
     for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) {
@@ -250,6 +253,10 @@ void install_handlers() {
     held.handled = held.ending;
     sigaddset(&held.handled, SIGTSTP);
     sigaddset(&held.handled, SIGCONT);
+}
+
+void install_handlers() {
+    set_handler_stack();
     for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
         if (sigismember(&held.ending, signal_number) == 1) install(signal_number, on_ending_signal);
     }
@@ -257,21 +264,33 @@ void install_handlers() {
     install(SIGCONT, on_continue_signal);
 }
 
+// A signal that had its default action keeps our handler, which does just what the default
+// does once the session is over (the terminal is no longer ours to give back): only the
+// handlers the process had of its own go back, and the end of a run costs no call a signal.
 void remove_handlers() {
     for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
         const auto index = static_cast<std::size_t>(signal_number);
-        if (held.installed[index]) {
-            ::sigaction(signal_number, &held.previous_actions[index], nullptr);
-            held.installed[index] = false;
+        if (!held.installed[index]) continue;
+        held.installed[index] = false;
+        const struct sigaction& previous = held.previous_actions[index];
+        if (previous.sa_handler != SIG_DFL || (previous.sa_flags & SA_SIGINFO) != 0) {
+            ::sigaction(signal_number, &previous, nullptr);
         }
     }
     if (handler_stack_set) ::sigaltstack(&previous_handler_stack, nullptr);
     handler_stack_set = false;
 }
 
-// Every byte reaches the program as typed, and output goes out as sent.
+// Every byte reaches the program as typed, and output goes out as sent: the flags of the C
+// library's raw mode (cfmakeraw), set here by name, which spares the start the page of the C
+// library's constants that its copy reads them from.
 termios raw_modes(termios modes) {
-    ::cfmakeraw(&modes);
+    modes.c_iflag &=
+        ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+    modes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    modes.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+    modes.c_cflag |= CS8;
     modes.c_cc[VMIN] = 1;
     modes.c_cc[VTIME] = 0;
     return modes;
@@ -320,23 +339,46 @@ TerminalSession::TerminalSession(int keyboard_fd, int display_fd, std::string_vi
         held.keyboard_modes = modes;
         held.taken_modes = raw_modes(modes);
     }
+    choose_signals();
+    ever_taken = false;
+    if (held.keyboard_fd >= 0) take();
+}
+
+// Without a terminal on either side there is nothing to give back, and the signals keep their
+// usual actions: a batch run is spared some 60 system calls.
+void TerminalSession::take() {
+    if (ever_taken || (held.keyboard_fd < 0 && held.display_fd < 0)) return;
     std::array<int, 2> ends{-1, -1};
     if (::pipe2(ends.data(), O_CLOEXEC | O_NONBLOCK) == 0) {
         resumed_read_end_ = ends[0];
         held.resumed_write_end = ends[1];
     }
-    // Without a terminal on either side there is nothing to give back, and the signals keep
-    // their usual actions: a batch run is spared some 170 system calls.
-    if (held.keyboard_fd >= 0 || held.display_fd >= 0) install_handlers();
+    ever_taken = true;
+    install_handlers();
     if (held.keyboard_fd >= 0) wait_for_foreground_at_start(held.keyboard_fd);
-    // A stop or a continue signal that comes while the terminal is taken the first time finds
-    // it taken.
-    const HandOverHeld hand_over;
-    active = 1;
-    // Keys typed before this point are kept: the change takes effect without flushing input.
-    if (held.keyboard_fd >= 0) ::tcsetattr(keyboard_fd, TCSANOW, &held.taken_modes);
-    if (display_fd >= 0) posix::write_all(display_fd, enter_bytes_);
-    taken = 1;
+    {
+        // A stop or a continue signal that comes while the terminal is taken the first time
+        // finds it taken.
+        const HandOverHeld hand_over;
+        active = 1;
+        // Keys typed before this point are kept: the change takes effect without flushing input.
+        if (held.keyboard_fd >= 0) ::tcsetattr(held.keyboard_fd, TCSANOW, &held.taken_modes);
+        if (held.display_fd >= 0) posix::write_all(held.display_fd, enter_bytes_);
+        taken = 1;
+    }
+    if (when_taken_) std::exchange(when_taken_, {})();
+}
+
+bool TerminalSession::holds() const {
+    return ever_taken;
+}
+
+void TerminalSession::when_taken(std::function<void()> then) {
+    if (ever_taken) {
+        then();
+    } else {
+        when_taken_ = std::move(then);
+    }
 }
 
 TerminalSession::~TerminalSession() {
@@ -353,6 +395,7 @@ TerminalSession::~TerminalSession() {
 // The hand-over signals wait while the terminal goes back, so a handler never finds it half
 // done.
 void TerminalSession::restore() {
+    if (!ever_taken) return;
     const HandOverHeld hand_over;
     if (active != 0) {
         active = 0;
@@ -395,6 +438,8 @@ int TerminalSession::write_display_unless(std::string_view bytes, int wake_fd,
 // The pipe is emptied before the flag is read, so a wake-up that comes in between is never
 // lost: at worst it wakes a wait that then finds nothing to do.
 bool TerminalSession::take_resumed() {
+    // Only a handler of the session's marks it resumed.
+    if (!ever_taken) return false;
     std::array<char, 64> bytes;
     while (resumed_read_end_ >= 0 && ::read(resumed_read_end_, bytes.data(), bytes.size()) > 0) {
     }

@@ -19,14 +19,27 @@ namespace console::terminal {
 // Either descriptor may be -1 for none.
 class TerminalSession {
 public:
+    // A keyboard terminal is taken at once. A display alone waits for take(): a terminal the
+    // program only clears, in its own colours, is left as a clear leaves it, with nothing to
+    // put back and no handler to put it back.
     TerminalSession(int keyboard_fd, int display_fd, std::string_view enter_extra = {},
                     std::string_view leave_extra = {});
     ~TerminalSession();
     TerminalSession(const TerminalSession&) = delete;
     TerminalSession& operator=(const TerminalSession&) = delete;
 
+    // Takes the terminal, the first time only: raw mode, the display's codes, and the signal
+    // handlers that give it back.
+    void take();
+    // Whether the terminal has been taken.
+    bool holds() const;
+    // Calls `then` once the terminal has been taken: at once if it has been already.
+    void when_taken(std::function<void()> then);
+
     // Default colours, auto-wrap and a visible cursor on the display, then leave_extra; the
-    // keyboard's modes as they were; the signal handlers as they were. Later calls do nothing.
+    // keyboard's modes as they were; the process's own signal handlers as they were (a signal
+    // of default action keeps the session's, which now acts as the default). Later calls do
+    // nothing.
     void restore();
 
     // Changes what taking the terminal sends after auto-wrap off, and what giving it back
@@ -47,7 +60,7 @@ public:
                              const std::function<bool()>& stop);
 
     // Readable once the terminal was taken again after the process stopped or was continued,
-    // when what the terminal shows is no longer known.
+    // when what the terminal shows is no longer known; -1 until the terminal is first taken.
     int resumed_fd() const { return resumed_read_end_; }
     // True once for every time the terminal was taken again: then the whole screen is due.
     bool take_resumed();
@@ -57,6 +70,7 @@ private:
     std::string enter_bytes_;
     std::string leave_bytes_;
     int resumed_read_end_ = -1;
+    std::function<void()> when_taken_;
 };
 
 // The process's controlling terminal opened for reading and writing, or -1 when there is none.

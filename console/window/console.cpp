@@ -36,9 +36,9 @@ int WindowConsole::getch() {
     open_on_first_use();
     window_.follow_cursor();
     window_.set_reading_key(true);
-    present();
     // What arrived meanwhile comes first, so an interrupt pressed during output is not answered
-    // by a character typed before it.
+    // by a character typed before it; the key wait is shown after it, in one frame with what
+    // those events changed (the focus, a part of the window to show again).
     handle_events(false);
     while (!window_.has_keys()) handle_events(true);
     window_.set_reading_key(false);

@@ -60,6 +60,24 @@ TEST(MirtcBatch, WritesOnePageForEveryKeyUpToEscape) {
     }
 }
 
+// The terminal of a batch run shows the clears and nothing else: no mode of it is changed, so
+// none needs putting back.
+TEST(MirtcBatch, TheTerminalIsOnlyCleared) {
+    ScratchDirectory directory;
+    directory.write("mirt.dta", numbered_verse(98));
+    PtyOptions options;
+    options.program = testing_support::build_path("mirtc");
+    options.working_directory = directory.path();
+    options.stdin_from_pipe = true;
+    options.stdin_bytes = "ab\x1b";
+    options.stdout_to_file = true;
+    options.stdout_path = directory.path() + "/pages.txt";
+    PtySession session(options);
+    ASSERT_EQ(session.wait_exit(), 0);
+    EXPECT_NE(session.output().find("\x1b[2J"), std::string::npos) << "the screen is cleared";
+    EXPECT_EQ(session.output().find("\x1b[?7l"), std::string::npos) << "auto-wrap stays on";
+}
+
 TEST(MirtcBatch, AMissingVerseFileWritesNothingToStandardOutput) {
     const BatchRun run = run_batch("", "k");
     EXPECT_EQ(run.status, 1);

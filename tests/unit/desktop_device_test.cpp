@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -53,10 +54,16 @@ private:
     TextWindow& window_;
 };
 
+// The frames' clock, which stands still unless a test moves it.
+console::FramePacer::Clock::time_point fake_now;
+console::FramePacer::Clock::time_point now() {
+    return fake_now;
+}
+
 class DesktopDevice : public testing::Test {
 protected:
     void SetUp() override {
-        device_ = DesktopWindowDevice::open(console::desktop::VideoDrivers::any);
+        device_ = DesktopWindowDevice::open(console::desktop::VideoDrivers::any, &now);
         if (!device_) GTEST_SKIP() << "no SDL video or no monospace font here";
     }
 
@@ -115,6 +122,14 @@ protected:
         event.wheel.x = x;
         event.wheel.y = y;
         push(event);
+    }
+
+    // Shows the model as output that goes on is shown: once the window has been behind it for
+    // a frame interval.
+    void show_after_a_frame(const TextWindow& window) {
+        device_->show(window);
+        fake_now += console::FramePacer::frame_interval;
+        device_->show(window);
     }
 
     WindowLayout layout() const {
@@ -178,7 +193,7 @@ TEST_F(DesktopDevice, PaintsGlyphsAndLeavesBlankCellsBlank) {
         std::string row;
         for (const auto& c : cases) row += static_cast<char>(c.byte);
         window.write(row);
-        device_->show(window);
+        show_after_a_frame(window);
         for (std::size_t column = 0; column < std::size(cases); ++column) {
             SCOPED_TRACE(cases[column].label);
             const int dark = dark_pixels(static_cast<int>(column), 0);
@@ -205,11 +220,11 @@ TEST_F(DesktopDevice, PaintsBytesThatFirstShowInALaterFrame) {
     };
     TextWindow window(WindowKind::mirtcwin);
     create(window);
-    device_->show(window);
+    show_after_a_frame(window);
     for (std::size_t column = 0; column < std::size(cases); ++column) {
         SCOPED_TRACE(cases[column].label);
         window.write(std::string(1, static_cast<char>(cases[column].byte)));
-        device_->show(window);
+        show_after_a_frame(window);
         const int dark = dark_pixels(static_cast<int>(column), 0);
         if (cases[column].has_glyph) {
             EXPECT_GT(dark, 0);
@@ -219,16 +234,56 @@ TEST_F(DesktopDevice, PaintsBytesThatFirstShowInALaterFrame) {
     }
 }
 
+// Like a monitor showing video memory: a page written line by line, with the window's events
+// handled after each line as winmirt's output does, reaches the window system as one frame
+// when the key wait begins; so does the page after the key. Output that goes on for longer is
+// handed over about once a frame interval.
+TEST_F(DesktopDevice, APageWrittenLineByLineIsOneFrameHandedOverAtTheKeyWait) {
+    for (const WindowKind kind : {WindowKind::mirtcwin, WindowKind::winmirt}) {
+        SCOPED_TRACE(kind == WindowKind::mirtcwin ? "mirtcwin" : "winmirt");
+        SetUp();
+        TextWindow window(kind);
+        create(window);
+        RecordingEvents events(window);
+        for (int page = 1; page <= 2; ++page) {
+            SCOPED_TRACE("page " + std::to_string(page));
+            for (int line = 0; line < 25; ++line) {
+                window.write("Page " + std::to_string(page) + ", line " + std::to_string(line) +
+                             "\r\n");
+                window.follow_cursor();
+                device_->show(window);
+                device_->pump(events, false);
+            }
+            window.write("more?");
+            window.follow_cursor();
+            device_->show(window);
+            EXPECT_EQ(device_->frames_handed_over(), page - 1);
+            window.set_reading_key(true);
+            device_->show(window);
+            EXPECT_EQ(device_->frames_handed_over(), page);
+            window.set_reading_key(false);
+        }
+        const int before = device_->frames_handed_over();
+        for (int step = 0; step < 100; ++step) {
+            window.write("x");
+            device_->show(window);
+            fake_now += std::chrono::milliseconds(1);
+        }
+        EXPECT_GE(device_->frames_handed_over() - before, 5);
+        EXPECT_LE(device_->frames_handed_over() - before, 7);
+    }
+}
+
 TEST_F(DesktopDevice, ShowsTheBufferFromTheViewOrigin) {
     TextWindow window(WindowKind::mirtcwin);
     create(window);
     window.write("\r\r     X");  // column 5 of row 2
     window.set_visible(10, 5);
     window.set_view_origin({5, 2});
-    device_->show(window);
+    show_after_a_frame(window);
     EXPECT_GT(dark_pixels(0, 0), 0);
     window.set_view_origin({0, 0});
-    device_->show(window);
+    show_after_a_frame(window);
     EXPECT_EQ(dark_pixels(0, 0), 0);
     EXPECT_GT(dark_pixels(5, 2), 0);
 }
@@ -239,7 +294,7 @@ TEST_F(DesktopDevice, CaretOnlyWhileReadingAKeyWithTheFocus) {
     RecordingEvents events(window);
     window.write("more?");
     const Position cursor = window.cursor();
-    device_->show(window);
+    show_after_a_frame(window);
     EXPECT_EQ(dark_pixels(cursor.column, cursor.row), 0) << "not reading";
 
     window.set_reading_key(true);
@@ -252,7 +307,7 @@ TEST_F(DesktopDevice, CaretOnlyWhileReadingAKeyWithTheFocus) {
     EXPECT_EQ(dark_pixels(cursor.column + 1, cursor.row), 0) << "one cell wide";
 
     window.set_reading_key(false);
-    device_->show(window);
+    show_after_a_frame(window);
     EXPECT_EQ(dark_pixels(cursor.column, cursor.row), 0) << "the key was read";
 
     window.set_reading_key(true);
@@ -281,6 +336,8 @@ TEST_F(DesktopDevice, ReportsTheWholeCellsOfANewSizeAndRepaints) {
     window.open();
     device_->create(window);
     window.write("H");
+    // The user resizes the window while the program waits for a key.
+    window.set_reading_key(true);
     device_->show(window);
     RecordingEvents events(window);
     device_->pump(events, false);

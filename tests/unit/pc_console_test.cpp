@@ -158,6 +158,28 @@ TEST(PcConsole, APageWrittenAtOnceCostsOneFrameShownBeforeTheKeyWait) {
     EXPECT_EQ(display.last_version, screen.version()) << "the frame shows the prompt";
 }
 
+// A batch run clears a screen it never writes on (its pages go to a file): the key waits and the
+// end find nothing new to show. A resize or a continue still shows the model again.
+TEST(PcConsole, AKeyWaitAfterOutputThatChangesNothingToSeeCostsNoFrame) {
+    Screen screen(80, 25);
+    ScriptedKeys keys({'a', 'b'});
+    CountingDisplay display;
+    PcConsole pc(screen, keys, &display, &now);
+    pc.clrscr();
+    pc.getch();
+    EXPECT_EQ(display.frames, 1);
+    pc.clrscr();
+    pc.getch();
+    pc.clrscr();
+    pc.present();
+    EXPECT_EQ(display.frames, 1);
+    pc.refresh();
+    EXPECT_EQ(display.frames, 2);
+    pc.write_library("x");
+    pc.getch();
+    EXPECT_EQ(display.frames, 3);
+}
+
 TEST(PcConsole, LongOutputIsShownAboutOnceAFrameInterval) {
     Screen screen(80, 25);
     ScriptedKeys keys({});

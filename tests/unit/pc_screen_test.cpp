@@ -136,6 +136,54 @@ TEST(PcScreen, ClearBlanksInTheCurrentAttributeAndHomesTheCursor) {
     EXPECT_EQ(screen.cursor(), (Position{0, 0}));
 }
 
+// What a display would show differently, and what it would not: a cleared screen that was blank
+// already looks as it did, a changed attribute without a cell in it shows nothing.
+TEST(PcScreen, LooksLikeAnotherWhereADisplayShowsThemAlike) {
+    Screen written(80, 25);
+    written.clear();
+    library(written, "verse\r\nmore?");
+    const struct {
+        const char* change;
+        void (*apply)(Screen&);
+        bool alike;
+    } cases[] = {
+        {"nothing", [](Screen&) {}, true},
+        {"the attribute for the next text",
+         [](Screen& s) { s.set_attribute(Attribute(Colour::red, Colour::blue)); }, true},
+        {"a byte written over the same byte",
+         [](Screen& s) {
+             s.move_cursor({0, 0});
+             library(s, "v");
+             s.move_cursor({5, 1});
+         },
+         true},
+        {"a cell", [](Screen& s) { library(s, "!"); }, false},
+        {"the cursor",
+         [](Screen& s) {
+             s.move_cursor({0, 0});
+         },
+         false},
+        {"a bell", [](Screen& s) { s.ring(); }, false},
+        {"a clear", [](Screen& s) { s.clear(); }, false},
+        {"the size", [](Screen& s) { s.clear_to_size(81, 25); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        Screen changed = written;
+        c.apply(changed);
+        EXPECT_EQ(changed.looks_like(written), c.alike);
+        EXPECT_EQ(written.looks_like(changed), c.alike);
+    }
+
+    Screen blank(80, 25);
+    Screen cleared(80, 25);
+    cleared.clear();
+    EXPECT_FALSE(cleared.looks_like(blank)) << "the first clear takes over the whole terminal";
+    Screen cleared_again = cleared;
+    cleared_again.clear();
+    EXPECT_TRUE(cleared_again.looks_like(cleared));
+}
+
 // A terminal may report 65535 by 65535 cells; the model keeps to a size it can hold and count.
 TEST(PcScreen, AHugeTerminalSizeIsCutToTheLargestScreen) {
     Screen screen(65535, 65535);

@@ -123,15 +123,42 @@ TEST(TerminalSession, RestoresOnceOnly) {
     EXPECT_EQ(bytes.find(left, first + 1), std::string::npos) << "restored twice";
 }
 
-TEST(TerminalSession, WithoutAKeyboardTheModesStayAlone) {
+// Without a keyboard the display is taken when asked, and a display never taken gets nothing
+// and no handler waits to give it back.
+TEST(TerminalSession, WithoutAKeyboardTheDisplayIsTakenOnlyWhenAsked) {
     Pty pty;
     const termios before = pty.modes();
+    const auto ending_action = [] {
+        struct sigaction action {};
+        ::sigaction(SIGTERM, nullptr, &action);
+        return action.sa_handler;
+    };
     {
         TerminalSession session(-1, pty.slave);
+        EXPECT_FALSE(session.holds());
+        EXPECT_EQ(ending_action(), SIG_DFL);
+        session.restore();
+    }
+    ASSERT_EQ(::write(pty.slave, "<untaken>", 9), 9);
+    EXPECT_EQ(read_until(pty.master, "<untaken>"), "<untaken>");
+    {
+        TerminalSession session(-1, pty.slave);
+        EXPECT_EQ(session.resumed_fd(), -1) << "no stop to come back from yet";
+        int told = 0;
+        session.when_taken([&] { ++told; });
+        EXPECT_EQ(told, 0);
+        session.take();
+        session.take();
+        EXPECT_TRUE(session.holds());
+        EXPECT_EQ(told, 1);
+        EXPECT_GE(session.resumed_fd(), 0);
+        session.when_taken([&] { ++told; });
+        EXPECT_EQ(told, 2) << "told at once once taken";
+        EXPECT_NE(ending_action(), SIG_DFL);
         expect_same_modes(pty.modes(), before);
     }
     const std::string bytes = read_until(pty.master, leave_codes);
-    EXPECT_NE(bytes.find(enter_codes), std::string::npos);
+    EXPECT_EQ(bytes.find(enter_codes), 0u) << bytes;
     EXPECT_NE(bytes.find(leave_codes), std::string::npos);
 }
 
