@@ -7,7 +7,7 @@
 #include <string>
 
 #include "console/charset/cp437.hpp"
-#include "console/conio.hpp"
+#include "console/console.hpp"
 #include "console/start.hpp"
 #include "core/draw.hpp"
 #include "core/line_store.hpp"

@@ -2,7 +2,7 @@
 
 #include <iomanip>
 
-#include "console/conio.hpp"
+#include "console/console.hpp"
 #include "core/control_bytes.hpp"
 
 namespace program {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "console/conio.hpp"
+#include "console/console.hpp"
 #include "console/file_source.hpp"
 #include "console/outside_text.hpp"
 #include "core/draw.hpp"

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/conio.hpp"
+#include "console/console.hpp"
 #include "console/start.hpp"
 #include "core/control_bytes.hpp"
 #include "program/command_line.hpp"

@@ -11,7 +11,7 @@
 #include <string>
 #include <utility>
 
-#include "console/conio.hpp"
+#include "console/console.hpp"
 #include "console/desktop/device.hpp"
 #include "console/model/text_window.hpp"
 #include "console/posix/io.hpp"

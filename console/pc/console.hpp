@@ -9,7 +9,7 @@
 #include <string_view>
 #include <utility>
 
-#include "console/conio.hpp"
+#include "console/console.hpp"
 #include "console/device.hpp"
 #include "console/frame_pacer.hpp"
 #include "console/model/screen.hpp"

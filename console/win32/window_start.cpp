@@ -10,7 +10,7 @@
 #include <string>
 #include <utility>
 
-#include "console/conio.hpp"
+#include "console/console.hpp"
 #include "console/model/text_window.hpp"
 #include "console/start.hpp"
 #include "console/win32/wide_text.hpp"

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string_view>
 
-#include "console/conio.hpp"
+#include "console/console.hpp"
 #include "console/device.hpp"
 #include "console/key_event.hpp"
 #include "console/model/text_window.hpp"

@@ -3,7 +3,7 @@
 #include <iostream>
 #include <utility>
 
-#include "console/conio.hpp"
+#include "console/console.hpp"
 
 namespace console::window {
 

@@ -1,4 +1,4 @@
-#include "console/conio.hpp"
+#include "console/console.hpp"
 
 #include <cassert>
 
