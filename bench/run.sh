@@ -17,21 +17,9 @@ say() { echo "bench: $*" >&2; }
 # ---- Tools: what the build needs, then hyperfine and GNU time; fortune is a peer where it can
 # be had.
 scripts/setup.sh
-as_root=()
-can_install=true
-if [ "$(id -u)" -ne 0 ]; then
-  if command -v sudo >/dev/null 2>&1; then as_root=(sudo); else can_install=false; fi
-fi
-missing=()
-for package in hyperfine time fortune-mod; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
-    missing+=("$package")
-done
-if [ ${#missing[@]} -gt 0 ] && $can_install; then
-  say "installing ${missing[*]}"
-  "${as_root[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq "${missing[@]}" >/dev/null
-fi
+source scripts/packages.sh
+# Without root or sudo the tools must be there already; fortune is only a peer.
+install_missing bench -- hyperfine time fortune-mod || true
 for tool in hyperfine /usr/bin/time; do
   command -v "$tool" >/dev/null || { say "$tool is missing and cannot be installed here"; exit 1; }
 done

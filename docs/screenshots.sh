@@ -21,24 +21,8 @@ source_dir=$PWD
 
 # --- What the pictures need -------------------------------------------------------------------
 packages=(xvfb xterm openbox imagemagick xdotool wmctrl fonts-dejavu-core)
-missing=()
-for package in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
-        missing+=("$package")
-done
-if [ ${#missing[@]} -ne 0 ]; then
-    if [ "$(id -u)" -eq 0 ]; then
-        as_root=()
-    elif command -v sudo >/dev/null; then
-        as_root=(sudo)
-    else
-        echo "screenshots: install these packages first: ${missing[*]}" >&2
-        exit 1
-    fi
-    echo "screenshots: installing ${missing[*]}"
-    "${as_root[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq "${missing[@]}" >/dev/null
-fi
+source scripts/packages.sh
+install_missing screenshots -- "${packages[@]}" || exit 1
 
 if [ $# -ge 1 ]; then
     build_dir=$(realpath "$1")

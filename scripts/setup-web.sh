@@ -9,24 +9,8 @@ packages=(emscripten chromium firefox-esr fonts-dejavu-core)
 command -v node >/dev/null 2>&1 || packages+=(nodejs)
 command -v npm >/dev/null 2>&1 || packages+=(npm)
 
-missing=()
-for package in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
-    missing+=("$package")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  if [ "$(id -u)" -eq 0 ]; then
-    as_root=()
-  elif command -v sudo >/dev/null 2>&1; then
-    as_root=(sudo)
-  else
-    echo "setup-web: these packages are missing and neither root nor sudo is available: ${missing[*]}" >&2
-    exit 1
-  fi
-  echo "setup-web: installing ${missing[*]}"
-  "${as_root[@]}" apt-get update -qq
-  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
-fi
+source scripts/packages.sh
+install_missing setup-web -- "${packages[@]}" || exit 1
 
 # npm ci takes exactly what the lock file lists; it runs again only when the lock file changed.
 stamp=node_modules/.mirt-lock
