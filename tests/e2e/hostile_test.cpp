@@ -747,7 +747,9 @@ TEST_P(HostilePc, APasteOfManyKeysSendsOnlyThePagesThatStand) {
         testing_support::built_with_sanitizers(program().name) ? 10'000 : 100'000;
     const auto start = std::chrono::steady_clock::now();
     session.send(std::string(pasted, 'x') + std::string(escape), std::chrono::seconds(120));
-    EXPECT_EQ(session.wait_exit(), 0);
+    // The terminal's input queue still holds thousands of keys when the last is sent: on two
+    // busy cores a sanitizer build takes more than the usual wait for them.
+    EXPECT_EQ(session.wait_exit(std::chrono::seconds(120)), 0);
     const auto took = std::chrono::steady_clock::now() - start;
     // A frame is at most a page, and no more than one goes out every 16 ms, with the last page
     // and the final clear besides.
