@@ -11,7 +11,7 @@ namespace bench {
 enum class WindowEvent : std::int32_t {
     frame = 1,        // a frame went to the window system
     wait = 2,         // the program began to wait for an event
-    woke = 3,         // a wait returned an event; detail is 1 for a key pressed, else 0
+    woke = 3,         // a wait returned an event, or a poll a key; detail 1 for a key, else 0
     window_id = 4,    // value is the X11 window that a frame went to
     window_size = 5,  // detail is its width in pixels, value its height
 };

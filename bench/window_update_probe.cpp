@@ -1,8 +1,8 @@
 // Preloaded into a desktop program, or into its peer, by the benchmark: every hand-over of a
-// frame to the window system and every wait for an event are reported on the descriptor named
-// by WINDOW_REPORT_FD (see window_reports.hpp); the calls themselves go on unchanged. The
-// program opens its desktop module, and with it SDL, with dlopen and keeps them to themselves,
-// so SDL is looked up where the program loaded it, not after the probe.
+// frame to the window system, every wait for an event and every key press taken are reported on
+// the descriptor named by WINDOW_REPORT_FD (see window_reports.hpp); the calls themselves go on
+// unchanged. The program opens its desktop module, and with it SDL, with dlopen and keeps them
+// to themselves, so SDL is looked up where the program loaded it, not after the probe.
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <dlfcn.h>
@@ -67,6 +67,15 @@ void frame_handed_over(SDL_Window* window) {
     if (window != nullptr) report_window(window);
 }
 
+// A key press as SDL hands it over, or the X event it makes one of: a program that asks for
+// the window system's own events gets that first.
+bool is_key_press(const SDL_Event& event) {
+    if (event.type == SDL_KEYDOWN) return true;
+    return event.type == SDL_SYSWMEVENT && event.syswm.msg != nullptr &&
+           event.syswm.msg->subsystem == SDL_SYSWM_X11 &&
+           event.syswm.msg->msg.x11.event.type == KeyPress;
+}
+
 }  // namespace
 
 extern "C" int SDL_UpdateWindowSurface(SDL_Window* window) {
@@ -95,7 +104,18 @@ extern "C" int SDL_WaitEvent(SDL_Event* event) {
     static auto* const wait = sdl<int(SDL_Event*)>("SDL_WaitEvent");
     report(WindowEvent::wait, 0, now());
     const int result = wait(event);
-    const bool key_pressed = result == 1 && event != nullptr && event->type == SDL_KEYDOWN;
+    const bool key_pressed = result == 1 && event != nullptr && is_key_press(*event);
     report(WindowEvent::woke, key_pressed ? 1 : 0, now());
+    return result;
+}
+
+// A program drains what else is queued after a wait, and a key can be among it: with the window
+// system's own events asked for, the wait often returns the focus that the key press follows.
+extern "C" int SDL_PollEvent(SDL_Event* event) {
+    static auto* const poll = sdl<int(SDL_Event*)>("SDL_PollEvent");
+    const int result = poll(event);
+    if (result == 1 && event != nullptr && is_key_press(*event)) {
+        report(WindowEvent::woke, 1, now());
+    }
     return result;
 }
