@@ -9,11 +9,11 @@
 #include <cctype>
 #include <cstring>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "tests/portable/verse_samples.hpp"
+#include "tests/support/built_programs.hpp"
 #include "tests/support/process_state.hpp"
 #include "tests/support/pty_session.hpp"
 #include "tests/support/scratch_directory.hpp"
@@ -21,26 +21,18 @@
 
 namespace {
 
+using testing_support::built_program_name;
+using testing_support::built_programs;
+using testing_support::BuiltProgram;
 using testing_support::children_of;
 using testing_support::contents_of;
 using testing_support::PtyOptions;
 using testing_support::PtySession;
 using testing_support::ScratchDirectory;
-using testing_support::TerminalScreen;
+using testing_support::shows_inactive_title;
+using testing_support::shows_prompt_at_cursor;
 
-struct Program {
-    const char* name;
-    bool window;
-};
-
-const Program programs[] = {
-    {"mirtcolor", false}, {"mirtc", false}, {"mirtcwin", true}, {"winmirt", true}};
-
-void PrintTo(const Program& program, std::ostream* out) {
-    *out << program.name;
-}
-
-class BackgroundStart : public testing::TestWithParam<Program> {
+class BackgroundStart : public testing::TestWithParam<BuiltProgram> {
 protected:
     // A job left behind by a failed case is in a process group of its own, which the shell's
     // end does not reach.
@@ -48,7 +40,7 @@ protected:
         if (job_ > 0) ::kill(job_, SIGKILL);
     }
 
-    const Program& program() const { return GetParam(); }
+    const BuiltProgram& program() const { return GetParam(); }
     std::string program_path() const { return testing_support::build_path(program().name); }
 
     // An interactive shell in the folder, which holds a verse file; the shell's terminal modes
@@ -56,11 +48,8 @@ protected:
     void start_shell() {
         directory_.write("mirt.dta", testing_support::numbered_verse(98, "\r\n"));
         PtyOptions shell;
-        shell.program = "/bin/bash";
-        shell.arguments = {"--norc", "--noprofile", "-i"};
         shell.working_directory = directory_.path();
-        shell.environment = {{"PS1", "$ "}, {"PROMPT_COMMAND", ""}, {"HISTFILE", "/dev/null"}};
-        session_.emplace(shell);
+        session_.emplace(testing_support::as_interactive_shell(shell));
         ASSERT_TRUE(session_->wait_for_text("$")) << session_->screen().dump();
         // The quotes keep the typed command line from showing the word the shell then writes.
         session_->send("stty -g > before; echo star''ted\r");
@@ -147,20 +136,14 @@ TEST_P(BackgroundStart, ATimeLimitFromTimeoutEndsIt) {
     expect_shell_terminal_as_it_was();
 }
 
-bool shows_prompt(const TerminalScreen& screen) {
-    return screen.row_text(screen.cursor_row()) == "more?" && screen.cursor_column() == 5;
-}
-
 TEST_P(BackgroundStart, BroughtToTheForegroundItShowsItsFirstPage) {
     start_shell();
     ASSERT_GT(start_job(), 0) << session_->screen().dump();
     session_->send("fg\r");
-    ASSERT_TRUE(session_->wait_until(shows_prompt)) << session_->screen().dump();
+    ASSERT_TRUE(session_->wait_until(shows_prompt_at_cursor)) << session_->screen().dump();
     session_->send("\033");
     if (program().window) {
-        ASSERT_TRUE(session_->wait_until([](const TerminalScreen& screen) {
-            return screen.title().starts_with("(Inactive ");
-        })) << session_->screen().title();
+        ASSERT_TRUE(session_->wait_until(shows_inactive_title)) << session_->screen().title();
         session_->send(testing_support::alt_f4);
     }
     // Typed before the program is gone, the shell's next line would be keys of its own.
@@ -182,7 +165,7 @@ TEST_P(BackgroundStart, ContinuedIntoTheBackgroundASignalStillEndsIt) {
         SCOPED_TRACE(testing::Message() << strsignal(stop) << ", " << strsignal(number));
         start_shell();
         session_->send(program_path() + "\r");
-        ASSERT_TRUE(session_->wait_until(shows_prompt)) << session_->screen().dump();
+        ASSERT_TRUE(session_->wait_until(shows_prompt_at_cursor)) << session_->screen().dump();
         const std::vector<pid_t> jobs = children_of(session_->pid());
         ASSERT_EQ(jobs.size(), 1u);
         job_ = jobs.front();
@@ -206,10 +189,7 @@ TEST_P(BackgroundStart, ContinuedIntoTheBackgroundASignalStillEndsIt) {
     }
 }
 
-std::string program_name(const testing::TestParamInfo<Program>& row) {
-    return row.param.name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Programs, BackgroundStart, testing::ValuesIn(programs), program_name);
+INSTANTIATE_TEST_SUITE_P(Programs, BackgroundStart, testing::ValuesIn(built_programs),
+                         built_program_name);
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/built_programs.hpp"
 #include "tests/support/child_process.hpp"
 #include "tests/support/pty_session.hpp"
 #include "tests/support/scratch_directory.hpp"
@@ -25,6 +26,8 @@ using testing_support::ChildProcess;
 using testing_support::PtyOptions;
 using testing_support::PtySession;
 using testing_support::ScratchDirectory;
+using testing_support::shows_inactive_title;
+using testing_support::shows_prompt_at_cursor;
 using testing_support::TerminalScreen;
 
 constexpr std::string_view escape = "\033";
@@ -89,14 +92,6 @@ std::string project_version() {
     return "";
 }
 
-bool shows_prompt(const TerminalScreen& screen) {
-    return screen.row_text(screen.cursor_row()) == "more?" && screen.cursor_column() == 5;
-}
-
-bool is_inactive(const TerminalScreen& screen) {
-    return screen.title().starts_with("(Inactive ");
-}
-
 class Command : public testing::TestWithParam<Program> {
 protected:
     const Program& program() const { return GetParam(); }
@@ -125,7 +120,7 @@ protected:
     std::optional<int> end_run(PtySession& session) const {
         session.send(escape);
         if (program().window) {
-            if (!session.wait_until(is_inactive)) return std::nullopt;
+            if (!session.wait_until(shows_inactive_title)) return std::nullopt;
             session.send(alt_f4);
         }
         return session.wait_exit();
@@ -215,7 +210,7 @@ TEST_P(Command, ANamedVerseFileIsReadInPlaceOfMirtDta) {
         SCOPED_TRACE(c.label);
         directory.write(c.file, "named verse\r\n");
         PtySession session(terminal_run(c.arguments, directory));
-        ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
+        ASSERT_TRUE(session.wait_until(shows_prompt_at_cursor)) << session.screen().dump();
         ASSERT_TRUE(session.wait_key_awaited()) << session.screen().dump();
         const std::string row = session.screen().row_text(0);
         EXPECT_EQ(row, std::string(34, ' ') + "named verse") << session.screen().dump();
@@ -248,7 +243,7 @@ TEST_P(Command, ANamedVerseFileThatCannotBeOpenedIsReportedByItsName) {
             if (program().open_failure == std::string_view("Could not open %s")) {
                 session.send("k");  // the one key the message waits for
             }
-            ASSERT_TRUE(session.wait_until(is_inactive)) << session.screen().title();
+            ASSERT_TRUE(session.wait_until(shows_inactive_title)) << session.screen().title();
             EXPECT_EQ(session.screen().title().find("owned"), std::string::npos);
             session.send(alt_f4);
         } else {
@@ -279,7 +274,7 @@ TEST_P(Command, AUtf8VerseFileIsShownInTheProgramsCharacterSet) {
     // 15 characters in 21 bytes: the indent is (80 - 15) / 2 = 32, counted in stored bytes.
     directory.write("poems.txt", "Caf\u00e9 \u2014 \u201cquoted\u201d\r\n");
     PtySession session(terminal_run({"poems.txt"}, directory));
-    ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
+    ASSERT_TRUE(session.wait_until(shows_prompt_at_cursor)) << session.screen().dump();
     ASSERT_TRUE(session.wait_key_awaited()) << session.screen().dump();
     EXPECT_EQ(session.screen().row_text(0), std::string(32, ' ') + program().utf8_line_shown)
         << session.screen().dump();
@@ -293,7 +288,7 @@ TEST_P(Command, ACodePageFileWhoseBytesFormUtf8StaysBytes) {
     // 13 bytes: the indent is (80 - 13) / 2 = 33.
     directory.write("poems.txt", code_page_line + "\r\n");
     PtySession session(terminal_run({"poems.txt"}, directory));
-    ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
+    ASSERT_TRUE(session.wait_until(shows_prompt_at_cursor)) << session.screen().dump();
     ASSERT_TRUE(session.wait_key_awaited()) << session.screen().dump();
     EXPECT_EQ(session.screen().row_text(0), std::string(33, ' ') + program().code_page_line_shown)
         << session.screen().dump();
@@ -313,11 +308,7 @@ TEST(MirtcCommand, BatchPagesOfAUtf8VerseFileHoldCodePage437) {
     options.program = testing_support::build_path("mirtc");
     options.arguments = {"poems.txt"};
     options.working_directory = directory.path();
-    options.stdin_from_pipe = true;
-    options.stdin_bytes = "\033";
-    options.stdout_to_file = true;
-    options.stdout_path = directory.path() + "/pages.txt";
-    PtySession session(options);
+    PtySession session(testing_support::as_batch_run(options, "\033"));
     ASSERT_EQ(session.wait_exit(), 0);
     const std::string pages = directory.read("pages.txt");
     const std::string line = std::string(32, ' ') + "Caf\x82 - \"quoted\"\r\n";

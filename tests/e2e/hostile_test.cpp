@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "tests/portable/verse_samples.hpp"
+#include "tests/support/built_programs.hpp"
 #include "tests/support/key_wait.hpp"
 #include "tests/support/poll_until.hpp"
 #include "tests/support/process_state.hpp"
@@ -44,6 +45,7 @@ using testing_support::numbered_verse;
 using testing_support::PtyOptions;
 using testing_support::PtySession;
 using testing_support::ScratchDirectory;
+using testing_support::shows_inactive_title;
 using testing_support::silent_pipe_at;
 using testing_support::TerminalScreen;
 
@@ -110,11 +112,7 @@ protected:
     void expect_keys_answered_as_the_program_does(const std::vector<std::string>& keys) const;
     // An interactive shell in the folder, from whose prompt the test starts the program.
     PtyOptions shell_options(const ScratchDirectory& directory) const {
-        PtyOptions shell = options(directory);
-        shell.program = "/bin/bash";
-        shell.arguments = {"--norc", "--noprofile", "-i"};
-        shell.environment = {{"PS1", "$ "}, {"PROMPT_COMMAND", ""}, {"HISTFILE", "/dev/null"}};
-        return shell;
+        return testing_support::as_interactive_shell(options(directory));
     }
     // The terminal as it was before the program: modes, title, cursor, auto-wrap, colours, and
     // for a window that appeared the user's own screen.
@@ -131,10 +129,6 @@ bool shows_prompt(const TerminalScreen& screen) {
            screen.cursor_visible();
 }
 
-bool is_inactive(const TerminalScreen& screen) {
-    return screen.title().starts_with("(Inactive ");
-}
-
 // Sends a key and waits for the page it brings.
 bool next_page(PtySession& session, std::string_view key) {
     const std::size_t before = session.output().size();
@@ -147,7 +141,7 @@ bool next_page(PtySession& session, std::string_view key) {
 std::optional<int> Hostile::end_run(PtySession& session) const {
     session.send(escape);
     if (program().window) {
-        if (!session.wait_until(is_inactive)) return std::nullopt;
+        if (!session.wait_until(shows_inactive_title)) return std::nullopt;
         session.send(alt_f4);
     }
     return session.wait_exit();
@@ -190,11 +184,11 @@ TEST_P(Hostile, AVerseFileThatCannotBeOpenedIsReportedAndEndsWithStatus1) {
             ASSERT_TRUE(session.wait_key_awaited()) << "one key is awaited";
             ASSERT_FALSE(session.wait_exit(std::chrono::milliseconds(0)).has_value());
             // A window that has turned inactive awaits a key too, but the run is over.
-            EXPECT_FALSE(is_inactive(session.screen())) << "the program itself waits";
+            EXPECT_FALSE(shows_inactive_title(session.screen())) << "the program itself waits";
             session.send("q");
         }
         if (program().window) {
-            ASSERT_TRUE(session.wait_until(is_inactive)) << session.screen().title();
+            ASSERT_TRUE(session.wait_until(shows_inactive_title)) << session.screen().title();
             session.send(alt_f4);
         }
         EXPECT_EQ(session.wait_exit(), 1);
@@ -679,7 +673,7 @@ void Hostile::expect_keys_answered_as_the_program_does(const std::vector<std::st
             return screen.bells() >= 2 * rows && shows_prompt(screen);
         })) << session.screen().bells()
             << " bells";
-        EXPECT_FALSE(is_inactive(session.screen()));
+        EXPECT_FALSE(shows_inactive_title(session.screen()));
     } else {
         ASSERT_TRUE(next_page(session, "x"));
     }
@@ -721,7 +715,7 @@ TEST_P(Hostile, AThousandKeysTypedAheadAreTakenInTurn) {
         ASSERT_TRUE(session.wait_until([&](const TerminalScreen& screen) {
             return screen.bells() >= 66 * pages_per_key && shows_prompt(screen);
         })) << session.screen().bells();
-        EXPECT_FALSE(is_inactive(session.screen()));
+        EXPECT_FALSE(shows_inactive_title(session.screen()));
         EXPECT_EQ(end_run(session), 0);
         EXPECT_EQ(session.screen().bells(), 66 * pages_per_key) << "no page after the Escape";
     } else {
@@ -903,7 +897,7 @@ TEST_P(Hostile, InAShellItStopsWithTheTerminalGivenBackAndComesBackWithFg) {
     ASSERT_TRUE(next_page(session, "x")) << session.screen().dump();
     session.send(escape);
     if (program().window) {
-        ASSERT_TRUE(session.wait_until(is_inactive)) << session.screen().title();
+        ASSERT_TRUE(session.wait_until(shows_inactive_title)) << session.screen().title();
         session.send(alt_f4);
     }
     EXPECT_TRUE(session.wait_for_condition([&] { return children_of(session.pid()).empty(); }));

@@ -4,38 +4,27 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <ostream>
 #include <string>
 
 #include "tests/portable/verse_samples.hpp"
+#include "tests/support/built_programs.hpp"
 #include "tests/support/pty_session.hpp"
 #include "tests/support/scratch_directory.hpp"
 #include "tests/support/terminal_bytes.hpp"
 
 namespace {
 
+using testing_support::built_program_name;
+using testing_support::built_programs;
+using testing_support::BuiltProgram;
 using testing_support::PtyOptions;
 using testing_support::PtySession;
 using testing_support::ScratchDirectory;
+using testing_support::shows_inactive_title;
+using testing_support::shows_prompt_at_cursor;
 using testing_support::TerminalScreen;
 
-struct Program {
-    const char* name;
-    bool window;
-};
-
-const Program programs[] = {
-    {"mirtcolor", false}, {"mirtc", false}, {"mirtcwin", true}, {"winmirt", true}};
-
-void PrintTo(const Program& program, std::ostream* out) {
-    *out << program.name;
-}
-
-bool shows_prompt(const TerminalScreen& screen) {
-    return screen.row_text(screen.cursor_row()) == "more?" && screen.cursor_column() == 5;
-}
-
-class Limits : public testing::TestWithParam<Program> {
+class Limits : public testing::TestWithParam<BuiltProgram> {
 protected:
     Limits() { directory_.write("mirt.dta", testing_support::numbered_verse(98, "\r\n")); }
 
@@ -55,9 +44,7 @@ protected:
     std::optional<int> end_run(PtySession& session) const {
         session.send("\033");
         if (GetParam().window) {
-            const bool inactive = session.wait_until([](const TerminalScreen& screen) {
-                return screen.title().starts_with("(Inactive ");
-            });
+            const bool inactive = session.wait_until(shows_inactive_title);
             if (!inactive) return std::nullopt;
             session.send(testing_support::alt_f4);
         }
@@ -71,7 +58,7 @@ protected:
 // reader's line once took.
 TEST_P(Limits, ASmallStackRunsAsEver) {
     PtySession session(limited("ulimit -s 64"));
-    ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
+    ASSERT_TRUE(session.wait_until(shows_prompt_at_cursor)) << session.screen().dump();
     EXPECT_EQ(end_run(session), 0) << session.screen().dump();
     EXPECT_TRUE(testing_support::modes_given_back(session));
 }
@@ -108,10 +95,6 @@ TEST_P(Limits, AHugeTerminalUnderAMemoryLimitRunsOrSaysItIsOutOfMemory) {
     }
 }
 
-std::string program_name(const testing::TestParamInfo<Program>& row) {
-    return row.param.name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Programs, Limits, testing::ValuesIn(programs), program_name);
+INSTANTIATE_TEST_SUITE_P(Programs, Limits, testing::ValuesIn(built_programs), built_program_name);
 
 }  // namespace

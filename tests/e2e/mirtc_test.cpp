@@ -40,11 +40,7 @@ BatchRun run_batch(const std::string& verse, const std::string& keys) {
     PtyOptions options;
     options.program = testing_support::build_path("mirtc");
     options.working_directory = directory.path();
-    options.stdin_from_pipe = true;
-    options.stdin_bytes = keys;
-    options.stdout_to_file = true;
-    options.stdout_path = directory.path() + "/pages.txt";
-    PtySession session(options);
+    PtySession session(testing_support::as_batch_run(options, keys));
     BatchRun run{session.wait_exit(), ""};
     run.pages = directory.read("pages.txt");
     return run;
@@ -68,11 +64,7 @@ TEST(MirtcBatch, TheTerminalIsOnlyCleared) {
     PtyOptions options;
     options.program = testing_support::build_path("mirtc");
     options.working_directory = directory.path();
-    options.stdin_from_pipe = true;
-    options.stdin_bytes = "ab\x1b";
-    options.stdout_to_file = true;
-    options.stdout_path = directory.path() + "/pages.txt";
-    PtySession session(options);
+    PtySession session(testing_support::as_batch_run(options, "ab\x1b"));
     ASSERT_EQ(session.wait_exit(), 0);
     EXPECT_NE(session.output().find("\x1b[2J"), std::string::npos) << "the screen is cleared";
     EXPECT_EQ(session.output().find("\x1b[?7l"), std::string::npos) << "auto-wrap stays on";

@@ -364,11 +364,8 @@ TEST_P(InMultiplexer, AStoppedProgramGivesTheShellItsScreenAndFgBringsThePageBac
         SCOPED_TRACE(program);
         ScratchDirectory directory;
         directory.write("mirt.dta", numbered_verse(98));
-        PtyOptions inside = program_in(program, directory);
-        inside.program = "/bin/bash";
-        inside.arguments = {"--norc", "--noprofile", "-i"};
-        inside.environment = {{"PS1", "$ "}, {"PROMPT_COMMAND", ""}, {"HISTFILE", "/dev/null"}};
-        MultiplexerRun run(GetParam(), inside);
+        MultiplexerRun run(GetParam(),
+                           testing_support::as_interactive_shell(program_in(program, directory)));
         PtySession& terminal = run.terminal();
         ASSERT_TRUE(terminal.wait_for_text("$")) << terminal.screen().dump();
         terminal.send(testing_support::build_path(program) + "\r");
@@ -439,11 +436,8 @@ TEST_P(InMultiplexer, StoppedAndContinuedFromOutsideItComesBackWithFg) {
         SCOPED_TRACE(program);
         ScratchDirectory directory;
         directory.write("mirt.dta", numbered_verse(98, "\r\n"));
-        PtyOptions inside = program_in(program, directory);
-        inside.program = "/bin/bash";
-        inside.arguments = {"--norc", "--noprofile", "-i"};
-        inside.environment = {{"PS1", "$ "}, {"PROMPT_COMMAND", ""}, {"HISTFILE", "/dev/null"}};
-        MultiplexerRun run(GetParam(), inside);
+        MultiplexerRun run(GetParam(),
+                           testing_support::as_interactive_shell(program_in(program, directory)));
         PtySession& terminal = run.terminal();
         ASSERT_TRUE(terminal.wait_for_text("$")) << terminal.screen().dump();
         terminal.send(testing_support::build_path(program) + "\r");

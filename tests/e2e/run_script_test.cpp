@@ -31,11 +31,7 @@ std::string batch_pages(const ScratchDirectory& directory, std::vector<std::stri
     options.arguments = {"mirtc"};
     options.arguments.insert(options.arguments.end(), arguments.begin(), arguments.end());
     options.working_directory = directory.path();
-    options.stdin_from_pipe = true;
-    options.stdin_bytes = "\033";
-    options.stdout_to_file = true;
-    options.stdout_path = directory.path() + "/pages.txt";
-    PtySession session(options);
+    PtySession session(testing_support::as_batch_run(options, "\033"));
     const std::optional<int> status = session.wait_exit(build_time);
     EXPECT_EQ(status, 0) << session.screen().dump();
     return directory.read("pages.txt");

@@ -7,11 +7,11 @@
 #include <termios.h>
 
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "tests/portable/verse_samples.hpp"
+#include "tests/support/built_programs.hpp"
 #include "tests/support/poll_until.hpp"
 #include "tests/support/process_state.hpp"
 #include "tests/support/pty_session.hpp"
@@ -20,36 +20,21 @@
 
 namespace {
 
+using testing_support::built_program_name;
+using testing_support::built_programs;
+using testing_support::BuiltProgram;
 using testing_support::PtyOptions;
 using testing_support::PtySession;
 using testing_support::ScratchDirectory;
+using testing_support::shows_inactive_title;
+using testing_support::shows_prompt_at_cursor;
 using testing_support::TerminalScreen;
 
-struct Program {
-    const char* name;
-    bool window;
-};
-
-const Program programs[] = {
-    {"mirtcolor", false}, {"mirtc", false}, {"mirtcwin", true}, {"winmirt", true}};
-
-void PrintTo(const Program& program, std::ostream* out) {
-    *out << program.name;
-}
-
-bool shows_prompt(const TerminalScreen& screen) {
-    return screen.row_text(screen.cursor_row()) == "more?" && screen.cursor_column() == 5;
-}
-
-bool is_inactive(const TerminalScreen& screen) {
-    return screen.title().starts_with("(Inactive ");
-}
-
-class StandardStreams : public testing::TestWithParam<Program> {
+class StandardStreams : public testing::TestWithParam<BuiltProgram> {
 protected:
     StandardStreams() { directory_.write("mirt.dta", testing_support::numbered_verse(98, "\r\n")); }
 
-    const Program& program() const { return GetParam(); }
+    const BuiltProgram& program() const { return GetParam(); }
 
     // The program started by a shell on the terminal, with the redirections given, which the
     // shell makes before the program runs.
@@ -81,14 +66,14 @@ TEST_P(StandardStreams, AClosedStandardStreamIsNullAndTheRunEndsAsEver) {
         // Keys read from the controlling terminal go through /dev/tty, where no wait for them
         // can be seen: the prompt on the screen says that one is awaited.
         if (program().window) {
-            ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
+            ASSERT_TRUE(session.wait_until(shows_prompt_at_cursor)) << session.screen().dump();
             session.send("\033");
         } else if (!c.pc_ends_alone) {
             ASSERT_TRUE(session.wait_key_awaited()) << session.screen().dump();
             session.send("\033");
         }
         if (program().window) {
-            ASSERT_TRUE(session.wait_until(is_inactive)) << session.screen().title();
+            ASSERT_TRUE(session.wait_until(shows_inactive_title)) << session.screen().title();
             session.send(testing_support::alt_f4);
         }
         EXPECT_EQ(session.wait_exit(), 0) << session.screen().dump();
@@ -117,7 +102,7 @@ TEST_P(StandardStreams, ATerminalThatGoesWithoutAHangUpSignalEndsTheRunAsAHangUp
     options.arguments = {"-w", "/bin/sh", "-c", "\"$0\"; echo $? > status",
                          testing_support::build_path(program().name)};
     PtySession session(options);
-    ASSERT_TRUE(session.wait_until(shows_prompt)) << session.screen().dump();
+    ASSERT_TRUE(session.wait_until(shows_prompt_at_cursor)) << session.screen().dump();
     session.hang_up();
     std::string status;
     EXPECT_TRUE(testing_support::poll_until([&] {
@@ -127,10 +112,7 @@ TEST_P(StandardStreams, ATerminalThatGoesWithoutAHangUpSignalEndsTheRunAsAHangUp
     EXPECT_EQ(status, program().window ? "255\n" : "129\n");
 }
 
-std::string program_name(const testing::TestParamInfo<Program>& row) {
-    return row.param.name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Programs, StandardStreams, testing::ValuesIn(programs), program_name);
+INSTANTIATE_TEST_SUITE_P(Programs, StandardStreams, testing::ValuesIn(built_programs),
+                         built_program_name);
 
 }  // namespace

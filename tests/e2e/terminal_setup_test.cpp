@@ -120,13 +120,7 @@ TEST(TerminalSetup, IsReadOnlyWhenAPageNeedsIt) {
                                {"TERMINFO", terminfo},
                                {"GCONV_PATH", directory.path()},
                                {"LANG", c.lang}};
-        if (c.batch) {
-            options.stdin_from_pipe = true;
-            options.stdin_bytes = "ab\x1b";
-            options.stdout_to_file = true;
-            options.stdout_path = directory.path() + "/pages.txt";
-        }
-        PtySession session(options);
+        PtySession session(c.batch ? testing_support::as_batch_run(options, "ab\x1b") : options);
         if (!c.batch) {
             ASSERT_TRUE(session.wait_key_awaited());
             EXPECT_EQ(maps_terminfo_library(session.pid()), c.description_read);

@@ -21,6 +21,7 @@
 namespace {
 
 using namespace std::chrono_literals;
+using testing_support::as_batch_run;
 using testing_support::BatchKeys;
 using testing_support::expect_batch_pages;
 using testing_support::numbered_verse;
@@ -44,16 +45,6 @@ PtyOptions wine_run(const ScratchDirectory& directory, const std::string& progra
     options.program = MIRT_WINE_RUN;
     options.arguments = {std::string(MIRT_WINDOWS_BUILD_DIR) + "/wine", exe};
     options.working_directory = directory.path();
-    return options;
-}
-
-// Keys piped into standard input, the pages to pages.txt.
-PtyOptions batch_run(const ScratchDirectory& directory, PtyOptions options,
-                     const std::string& keys) {
-    options.stdin_from_pipe = true;
-    options.stdin_bytes = keys;
-    options.stdout_to_file = true;
-    options.stdout_path = directory.path() + "/pages.txt";
     return options;
 }
 
@@ -258,7 +249,7 @@ TEST_F(WineMirtc, BatchWritesOnePageForEveryKeyUpToEscape) {
         SCOPED_TRACE(c.label);
         ScratchDirectory directory;
         directory.write("mirt.dta", numbered_verse(98, "\r\n"));
-        PtySession session(batch_run(directory, wine_run(directory, "mirtc"), c.keys));
+        PtySession session(as_batch_run(wine_run(directory, "mirtc"), c.keys));
         EXPECT_EQ(session.wait_exit(start_wait), 0);
         expect_batch_pages(directory.read("pages.txt"), c.pages);
     }
@@ -303,7 +294,7 @@ TEST_F(WineMirtc, TheClearsOfABatchRunActOnTheConsole) {
         options.arguments.begin(),
         {"-c", "printf 'before the program\\n' >&2; exec \"$0\" \"$@\"", options.program});
     options.program = "/bin/sh";
-    PtySession session(batch_run(directory, options, "a\x1b"));
+    PtySession session(as_batch_run(options, "a\x1b"));
     EXPECT_EQ(session.wait_exit(start_wait), 0);
     expect_batch_pages(directory.read("pages.txt"), 2);
     expect_blank_screen_at_home(session.screen(), false);
@@ -318,7 +309,7 @@ TEST_F(WineMirtc, AVerseFileNamedInAnyCharactersIsRead) {
     PtyOptions options = wine_run(directory, "mirtc");
     options.arguments.push_back(name);
     options.environment = {{"LC_ALL", "C.UTF-8"}};
-    PtySession session(batch_run(directory, options, "a\x1b"));
+    PtySession session(as_batch_run(options, "a\x1b"));
     EXPECT_EQ(session.wait_exit(start_wait), 0);
     expect_batch_pages(directory.read("pages.txt"), 2);
 }

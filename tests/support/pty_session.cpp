@@ -18,6 +18,7 @@
 #include <stdexcept>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "tests/support/child_start.hpp"
 #include "tests/support/key_wait.hpp"
@@ -499,6 +500,21 @@ bool PtySession::reaped() {
 void PtySession::close_stdin_pipe() {
     close_descriptor(stdin_pipe_);
     pending_stdin_.clear();
+}
+
+PtyOptions as_batch_run(PtyOptions options, std::string keys) {
+    options.stdin_from_pipe = true;
+    options.stdin_bytes = std::move(keys);
+    options.stdout_to_file = true;
+    options.stdout_path = options.working_directory + "/pages.txt";
+    return options;
+}
+
+PtyOptions as_interactive_shell(PtyOptions options) {
+    options.program = "/bin/bash";
+    options.arguments = {"--norc", "--noprofile", "-i"};
+    options.environment = {{"PS1", "$ "}, {"PROMPT_COMMAND", ""}, {"HISTFILE", "/dev/null"}};
+    return options;
 }
 
 bool modes_given_back(const PtySession& session) {

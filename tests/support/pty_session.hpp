@@ -149,6 +149,14 @@ private:
     std::string terminal_path_;
 };
 
+// These options with `keys` piped into standard input and standard output going to pages.txt in
+// the working directory: a batch run.
+PtyOptions as_batch_run(PtyOptions options, std::string keys);
+
+// These options turned into an interactive bash in the same folder, with "$ " as its prompt and
+// no start-up files or history of the user's, from whose prompt a test types command lines.
+PtyOptions as_interactive_shell(PtyOptions options);
+
 // Whether the terminal's modes are as they were before the program: input, output and local
 // modes and the control characters.
 bool modes_given_back(const PtySession& session);
