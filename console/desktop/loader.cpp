@@ -31,8 +31,8 @@ bool display_available() {
 // What is said names the module's path, which holds the program's folder: names from outside,
 // made harmless like the program's own.
 void say(const std::string& what) {
-    posix::write_all(STDERR_FILENO, posix::program_name() + ": " + core::control_free(what) +
-                                        "; the window appears in the terminal\n");
+    posix::write_all(STDERR_FILENO, posix::program_message(core::control_free(what) +
+                                                           "; the window appears in the terminal"));
 }
 
 // A module entered with another layout than its own would misread every call, so it is taken

@@ -58,9 +58,7 @@ std::unique_ptr<WindowDevice> open_device(model::TextWindow& window) {
     }
     const std::optional<std::pair<int, int>> terminal = find_terminal();
     if (!terminal) {
-        const std::string name = posix::program_name();
-        std::cerr << (name.empty() ? "" : name + ": ")
-                  << "no display and no terminal for the text window" << std::endl;
+        std::cerr << posix::program_message("no display and no terminal for the text window");
         std::exit(1);
     }
     terminal::exit_unless_writable(terminal->second);

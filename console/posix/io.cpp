@@ -116,11 +116,14 @@ std::string path_from_program_folder(std::string_view relative) {
     return path;
 }
 
-std::string program_name() {
+std::string program_message(std::string_view text) {
     const std::string path = program_file_path();
     std::string_view name = std::string_view(path).substr(path.rfind('/') + 1);
     if (name.empty()) name = program_invocation_short_name;
-    return core::control_free(name);
+    std::string line = name.empty() ? "" : core::control_free(name) + ": ";
+    line += text;
+    line += '\n';
+    return line;
 }
 
 }  // namespace console::posix

@@ -41,10 +41,10 @@ std::string program_file_path();
 // from it in the build tree and when installed; empty when the program's file is unknown.
 std::string path_from_program_folder(std::string_view relative);
 
-// The program's name for its messages: its file's own name, or the name it was started under
-// when the system does not say, either with its controls made harmless (control_free). The
-// name it was started under comes from outside and may hold anything or be empty; empty, the
-// result is empty too.
-std::string program_name();
+// A line for standard error: the program's name, a colon and `text`. The name is the program
+// file's own, or the name it was started under when the system does not say, either with its
+// controls made harmless (control_free). The name it was started under comes from outside and
+// may hold anything or be empty; empty, the line is `text` alone.
+std::string program_message(std::string_view text);
 
 }  // namespace console::posix

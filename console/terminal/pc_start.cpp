@@ -108,8 +108,7 @@ void start_pc_console(PcOutput pages) {
                                           : read_keys_with<terminal::ByteKeys>();
     running.session = std::make_unique<terminal::TerminalSession>(
         keyboard_is_terminal ? STDIN_FILENO : -1, display_fd);
-    const std::string name = posix::program_name();
-    out_of_memory_message = (name.empty() ? "" : name + ": ") + "out of memory\n";
+    out_of_memory_message = posix::program_message("out of memory");
     std::set_new_handler(out_of_memory);
     // Ctrl+C ends a program that is still loading, as it ends any other; at the prompt it is a
     // key. Keys from a pipe leave the terminal's own Ctrl+C as it is.

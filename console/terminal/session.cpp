@@ -461,10 +461,10 @@ void end_as_hung_up() {
 // A write of nothing checks the descriptor's mode and sends nothing.
 void exit_unless_writable(int fd) {
     if (::write(fd, "", 0) == 0) return;
-    const std::string name = posix::program_name();
-    posix::write_all(STDERR_FILENO, (name.empty() ? "" : name + ": ") +
-                                        "cannot write to the terminal: " + std::strerror(errno) +
-                                        "\n");
+    const int error = errno;
+    posix::write_all(STDERR_FILENO,
+                     posix::program_message(std::string("cannot write to the terminal: ") +
+                                            std::strerror(error)));
     std::exit(1);
 }
 
